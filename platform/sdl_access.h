@@ -1,0 +1,37 @@
+// CSDL is the program's one gateway to SDL. Each method forwards to the SDL
+// function of the same name; the checked ones turn a failure into the fatal
+// report line and exit(1), so no caller ever looks at an error code.
+#pragma once
+
+#include <SDL.h>
+
+class CSDL {
+public:
+    // Checked: a failure ends the process with "Error in <name> : <SDL text>".
+    int Init(Uint32 flags);
+    SDL_Window* CreateWindow(const char* title, int x, int y, int w, int h, Uint32 flags);
+    SDL_Renderer* CreateRenderer(SDL_Window* window, int index, Uint32 flags);
+    int SetRenderDrawColor(SDL_Renderer* renderer, Uint8 r, Uint8 g, Uint8 b, Uint8 a);
+    int RenderClear(SDL_Renderer* renderer);
+    SDL_Texture* CreateTexture(SDL_Renderer* renderer, Uint32 format, int access, int w, int h);
+    int UpdateTexture(SDL_Texture* texture, const SDL_Rect* rect, const void* pixels, int pitch);
+    int RenderCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* source,
+                   const SDL_Rect* destination);
+
+    // Unchecked: SDL gives these no way to report a failure that matters here.
+    void DestroyWindow(SDL_Window* window);
+    void DestroyRenderer(SDL_Renderer* renderer);
+    void DestroyTexture(SDL_Texture* texture);
+    void Quit();
+    void Delay(Uint32 ms);
+    int PollEvent(SDL_Event* event);
+    void RenderPresent(SDL_Renderer* renderer);
+    Uint64 GetPerformanceCounter();
+    Uint64 GetPerformanceFrequency();
+
+    // Writes the report line to standard output and exits with status 1.
+    // Nothing is released first: the process is ending anyway.
+    [[noreturn]] void Error(const char* where);
+};
+
+extern CSDL sdl;

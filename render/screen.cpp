@@ -1,0 +1,62 @@
+#include "render/screen.h"
+
+#include <cstring>
+
+#include "platform/sdl_access.h"
+
+CScreen screen;
+
+CScreen::CScreen() : pixels(nullptr) {}
+
+void CScreen::Init(const char* title, int w, int h)
+{
+    sdl.Init(SDL_INIT_TIMER | SDL_INIT_VIDEO);
+    width = w;
+    height = h;
+    window = sdl.CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h,
+                              SDL_WINDOW_SHOWN);
+    renderer = sdl.CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+}
+
+void CScreen::CreateBuffer()
+{
+    texture = sdl.CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width,
+                                height);
+    const int count = width * height;
+    pixels = new CColor[count];
+    // The block starts as transparent black (word 0), not as CColor's opaque default.
+    std::memset(static_cast<void*>(pixels), 0, static_cast<size_t>(count) * sizeof(CColor));
+}
+
+void CScreen::Clear(CColor c)
+{
+    if (pixels == nullptr) {
+        sdl.SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+        sdl.RenderClear(renderer);
+        return;
+    }
+    const int count = width * height;
+    for (int i = 0; i < count; ++i)
+        pixels[i] = c;
+}
+
+void CScreen::Present()
+{
+    if (pixels != nullptr) {
+        sdl.UpdateTexture(texture, nullptr, pixels, width * static_cast<int>(sizeof(CColor)));
+        // The target is never cleared: each frame is the whole texture over the last one.
+        sdl.RenderCopy(renderer, texture, nullptr, nullptr);
+    }
+    sdl.RenderPresent(renderer);
+}
+
+void CScreen::Close()
+{
+    if (pixels != nullptr) {
+        delete[] pixels;
+        sdl.DestroyTexture(texture);
+    }
+    sdl.DestroyRenderer(renderer);
+    sdl.DestroyWindow(window);
+    sdl.Quit();
+}
