@@ -3,6 +3,7 @@
 // the window is closed.
 #include <SDL_main.h>  // where SDL supplies the process entry, it calls this main as SDL_main
 
+#include "app/koch.h"
 #include "platform/events.h"
 #include "render/screen.h"
 
@@ -12,6 +13,10 @@ int main(int /*argc*/, char* /*argv*/[])
     screen.CreateBuffer();
     const CColor background(0, 0, 0, 255);
     screen.Clear(background);
+
+    // The animation does not read events: a close request waits in SDL's
+    // queue until the display loop below takes it.
+    DrawKoch(CVector2(0, 240), CVector2(639, 240), 0);
 
     // The test comes first, so nothing is presented after the quit is taken.
     while (!events.IsQuit()) {
