@@ -1,0 +1,141 @@
+// CEvents against SDL's real event queue, filled with SDL_PushEvent.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "platform/events.h"
+
+namespace {
+
+class EventsTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError(); }
+    static void TearDownTestSuite() { SDL_Quit(); }
+    void SetUp() override { FlushQueue(); }
+
+    // SDL closes each poll cycle with a sentinel that makes one poll come back
+    // empty; flushing also drops a sentinel left over, so every case starts a
+    // fresh cycle, as the events of one pump of the window system do.
+    static void FlushQueue() { SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT); }
+
+    static void Push(SDL_EventType type, Sint32 x = 0, Sint32 y = 0)
+    {
+        SDL_Event event{};
+        event.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            event.motion.x = x;
+            event.motion.y = y;
+        }
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
+
+    CEvents pump;
+};
+
+TEST_F(EventsTest, StartsWithNoQuitAndTheMouseAtOrigin)
+{
+    EXPECT_FALSE(pump.IsQuit());
+    EXPECT_EQ(pump.mouseX, 0);
+    EXPECT_EQ(pump.mouseY, 0);
+}
+
+TEST_F(EventsTest, EmptyQueueChangesNothing)
+{
+    pump.mouseX = 7;
+    pump.mouseY = 9;
+    pump.Poll();
+    EXPECT_FALSE(pump.IsQuit());
+    EXPECT_EQ(pump.mouseX, 7);
+    EXPECT_EQ(pump.mouseY, 9);
+}
+
+TEST_F(EventsTest, QuitBehindKEventsTakesKPlusOnePolls)
+{
+    for (int k : {0, 1, 3, 10}) {
+        SCOPED_TRACE(testing::Message() << k << " events ahead of the quit request");
+        FlushQueue();
+        CEvents fresh;
+        for (int i = 0; i < k; ++i)
+            Push(i % 2 ? SDL_KEYDOWN : SDL_MOUSEMOTION, i, i);
+        Push(SDL_QUIT);
+        for (int i = 0; i < k; ++i) {
+            fresh.Poll();
+            ASSERT_FALSE(fresh.IsQuit()) << "after poll " << i + 1;
+        }
+        fresh.Poll();
+        EXPECT_TRUE(fresh.IsQuit());
+    }
+}
+
+TEST_F(EventsTest, MouseMotionSetsThePositionAndNotQuit)
+{
+    Push(SDL_MOUSEMOTION, 123, -45);
+    pump.Poll();
+    EXPECT_EQ(pump.mouseX, 123);
+    EXPECT_EQ(pump.mouseY, -45);
+    EXPECT_FALSE(pump.IsQuit());
+}
+
+TEST_F(EventsTest, PollTakesOneEventPerCall)
+{
+    Push(SDL_MOUSEMOTION, 1, 1);
+    Push(SDL_MOUSEMOTION, 2, 2);
+    pump.Poll();
+    EXPECT_EQ(pump.mouseX, 1);
+    pump.Poll();
+    EXPECT_EQ(pump.mouseX, 2);
+}
+
+TEST_F(EventsTest, OtherEventsAreDropped)
+{
+    Push(SDL_KEYDOWN);
+    Push(SDL_WINDOWEVENT);
+    pump.Poll();
+    pump.Poll();
+    EXPECT_FALSE(pump.IsQuit());
+    EXPECT_EQ(pump.mouseX, 0);
+    EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT), 0);
+}
+
+TEST_F(EventsTest, QuitStaysSet)
+{
+    Push(SDL_QUIT);
+    pump.Poll();
+    ASSERT_TRUE(pump.IsQuit());
+    Push(SDL_MOUSEMOTION, 5, 6);
+    Push(SDL_KEYDOWN);
+    for (int i = 0; i < 4; ++i) {
+        pump.Poll();
+        EXPECT_TRUE(pump.IsQuit()) << "after poll " << i + 1;
+    }
+    EXPECT_EQ(pump.mouseX, 5);
+}
+
+// Milliseconds from a counter value as the timer computes them.
+float CountsToMs(Uint64 counts)
+{
+    return static_cast<float>(static_cast<double>(static_cast<float>(counts)) * 1000.0 /
+                              static_cast<double>(SDL_GetPerformanceFrequency()));
+}
+
+TEST_F(EventsTest, ElapsedBeforeStartTimerMeasuresFromZero)
+{
+    // Only the global starts from a zero counter; no test calls its StartTimer.
+    ASSERT_EQ(events.startCounter, 0u);
+    const Uint64 before = SDL_GetPerformanceCounter();
+    const float elapsed = events.ElapsedMs();
+    const Uint64 after = SDL_GetPerformanceCounter();
+    EXPECT_GE(elapsed, CountsToMs(before));
+    EXPECT_LE(elapsed, CountsToMs(after));
+}
+
+TEST_F(EventsTest, ElapsedCoversAtLeastTheDelay)
+{
+    pump.StartTimer();
+    const Uint64 start = SDL_GetPerformanceCounter();
+    EXPECT_LE(pump.startCounter, start);
+    pump.Delay(30);
+    // The pause and the counter may run on slightly different clocks.
+    EXPECT_GE(pump.ElapsedMs(), 29.0f);
+}
+
+}  // namespace

@@ -1,0 +1,143 @@
+// CScreen against real SDL: the dummy video driver with the software renderer,
+// whose target can be read back to see what a call did to it.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <vector>
+
+#include "render/screen.h"
+
+namespace {
+
+constexpr int kWidth = 64;
+constexpr int kHeight = 48;
+
+class ScreenTest : public testing::Test {
+protected:
+    void SetUp() override { surface.Init("Trevane 2 test", kWidth, kHeight); }
+    void TearDown() override { surface.Close(); }
+
+    // The renderer's target as ARGB words.
+    std::vector<Uint32> Target()
+    {
+        std::vector<Uint32> words(kWidth * kHeight);
+        EXPECT_EQ(SDL_RenderReadPixels(surface.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                       words.data(), kWidth * 4),
+                  0)
+            << SDL_GetError();
+        return words;
+    }
+
+    void FillTarget(Uint8 r, Uint8 g, Uint8 b)
+    {
+        ASSERT_EQ(SDL_SetRenderDrawColor(surface.renderer, r, g, b, 255), 0);
+        ASSERT_EQ(SDL_RenderClear(surface.renderer), 0);
+    }
+
+    static bool AllEqual(const std::vector<Uint32>& words, Uint32 value)
+    {
+        for (Uint32 w : words)
+            if (w != value)
+                return false;
+        return true;
+    }
+
+    CScreen surface;
+};
+
+TEST_F(ScreenTest, NewBlockIsTransparentBlack)
+{
+    surface.CreateBuffer();
+    ASSERT_NE(surface.pixels, nullptr);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            ASSERT_EQ(surface.GetPixel(x, y).Argb(), 0x00000000u) << x << ", " << y;
+}
+
+TEST_F(ScreenTest, ClearOnABlockFillsItAndLeavesTheRendererAlone)
+{
+    surface.CreateBuffer();
+    FillTarget(10, 20, 30);
+    ASSERT_EQ(SDL_SetRenderDrawColor(surface.renderer, 1, 2, 3, 4), 0);
+
+    surface.Clear(CColor(0, 0, 0, 255));
+
+    for (int i = 0; i < kWidth * kHeight; ++i)
+        ASSERT_EQ(surface.pixels[i].Argb(), 0xFF000000u) << "element " << i;
+    Uint8 r, g, b, a;
+    ASSERT_EQ(SDL_GetRenderDrawColor(surface.renderer, &r, &g, &b, &a), 0);
+    EXPECT_EQ((std::vector<int>{r, g, b, a}), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_TRUE(AllEqual(Target(), 0xFF0A141Eu)) << "the target was cleared";
+}
+
+TEST_F(ScreenTest, ClearWithoutABlockClearsTheRenderer)
+{
+    surface.Clear(CColor(0x11, 0x22, 0x33, 0xFF));
+
+    Uint8 r, g, b, a;
+    ASSERT_EQ(SDL_GetRenderDrawColor(surface.renderer, &r, &g, &b, &a), 0);
+    EXPECT_EQ((std::vector<int>{r, g, b, a}), (std::vector<int>{0x11, 0x22, 0x33, 0xFF}));
+    EXPECT_TRUE(AllEqual(Target(), 0xFF112233u));
+}
+
+TEST_F(ScreenTest, PresentWithoutABlockOnlyPresents)
+{
+    FillTarget(40, 50, 60);
+    surface.Present();  // with no texture, an upload or copy would fail and exit
+    EXPECT_TRUE(AllEqual(Target(), 0xFF28323Cu));
+}
+
+TEST_F(ScreenTest, PresentShowsTheWholeBlock)
+{
+    surface.CreateBuffer();
+    FillTarget(200, 0, 0);
+    surface.Clear(CColor(0, 0, 0, 255));
+    surface.SetPixel(0, 0, CColor(255, 255, 255, 255));
+    surface.SetPixel(kWidth - 1, kHeight - 1, CColor(0, 255, 0, 255));
+
+    surface.Present();
+
+    const std::vector<Uint32> target = Target();
+    for (int i = 0; i < kWidth * kHeight; ++i)
+        ASSERT_EQ(target[i], surface.pixels[i].Argb()) << "element " << i;
+    EXPECT_EQ(target.front(), 0xFFFFFFFFu);
+    EXPECT_EQ(target.back(), 0xFF00FF00u);
+}
+
+TEST_F(ScreenTest, PixelAccessUsesRowsOfWidth)
+{
+    surface.CreateBuffer();
+    EXPECT_EQ(surface.Index(0, 1), kWidth);
+    EXPECT_EQ(surface.Index(3, 2), 3 + 2 * kWidth);
+
+    const CColor c(0x12, 0x34, 0x56, 0x78);
+    surface.SetPixel(5, 7, c);
+    EXPECT_EQ(surface.GetPixel(5, 7), c);
+    EXPECT_EQ(surface.pixels[5 + 7 * kWidth], c);
+    EXPECT_EQ(surface.GetPixel(7, 5).Argb(), 0u);
+}
+
+TEST_F(ScreenTest, InitRecordsTheSizeAndOpensAFixedSizeWindow)
+{
+    EXPECT_EQ(surface.width, kWidth);
+    EXPECT_EQ(surface.height, kHeight);
+    ASSERT_NE(surface.window, nullptr);
+    ASSERT_NE(surface.renderer, nullptr);
+    EXPECT_STREQ(SDL_GetWindowTitle(surface.window), "Trevane 2 test");
+    const Uint32 flags = SDL_GetWindowFlags(surface.window);
+    EXPECT_TRUE(flags & SDL_WINDOW_SHOWN);
+    EXPECT_FALSE(flags & SDL_WINDOW_RESIZABLE);
+}
+
+TEST_F(ScreenTest, TextureIsAStaticArgbTextureOfTheBlocksSize)
+{
+    surface.CreateBuffer();
+    Uint32 format;
+    int access, w, h;
+    ASSERT_EQ(SDL_QueryTexture(surface.texture, &format, &access, &w, &h), 0);
+    EXPECT_EQ(format, static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888));
+    EXPECT_EQ(access, SDL_TEXTUREACCESS_STATIC);
+    EXPECT_EQ(w, kWidth);
+    EXPECT_EQ(h, kHeight);
+}
+
+}  // namespace
