@@ -1,0 +1,52 @@
+# Shared by the scripts in scripts/: installing what the build needs and
+# configuring and building a tree. Source it; it defines functions only.
+
+# The Debian packages each kind of work needs.
+TREVANE_BUILD_PACKAGES="g++ cmake libsdl2-dev"
+TREVANE_TEST_PACKAGES="googletest libgtest-dev libbenchmark-dev xvfb libx11-dev zlib1g-dev"
+TREVANE_CHECK_PACKAGES="git clang-format clang-tidy"
+
+say() { printf '==> %s\n' "$*"; }
+
+# Installs the Debian packages that are not installed yet: directly as root,
+# through sudo otherwise; when neither works, prints the exact command and fails.
+need_packages() {
+    local missing=() package
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+            missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+
+    say "installing Debian packages: ${missing[*]}"
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        if command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+            sudo=(sudo)
+        elif command -v sudo >/dev/null 2>&1 && [ -t 0 ]; then
+            sudo=(sudo)
+        else
+            printf 'Missing Debian packages: %s\n' "${missing[*]}" >&2
+            printf 'Install them as root, then run this again:\n  apt-get update && apt-get install -y %s\n' \
+                "${missing[*]}" >&2
+            return 1
+        fi
+    fi
+    if ! { "${sudo[@]}" apt-get update -qq &&
+        DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"; } >&2; then
+        printf 'Could not install: %s\n' "${missing[*]}" >&2
+        printf 'Install them by hand, then run this again:\n  sudo apt-get update && sudo apt-get install -y %s\n' \
+            "${missing[*]}" >&2
+        return 1
+    fi
+}
+
+# configure_and_build DIR BUILD_TYPE [cmake options...]
+configure_and_build() {
+    local dir=$1 type=$2
+    shift 2
+    say "configuring $dir ($type)"
+    cmake -S "$TREVANE_ROOT" -B "$TREVANE_ROOT/$dir" -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null || return 1
+    say "building $dir"
+    cmake --build "$TREVANE_ROOT/$dir" --parallel "$(nproc)"
+}
