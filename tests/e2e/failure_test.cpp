@@ -1,0 +1,108 @@
+// Every checked SDL call that a run of the real trevane2 reaches fails once,
+// and the program prints exactly its report line on standard output and exits
+// with status 1. Real means make SDL_Init and SDL_CreateRenderer fail; the
+// fail shim (LD_PRELOAD) fails the calls that nothing real can.
+#include <SDL.h>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+#include "tests/e2e/e2e_setup.h"
+#include "tests/support/program_run.h"
+
+namespace {
+
+// SDL's own text for a failure, found by making the same call fail here.
+std::string InitTextWithUnknownDriver()
+{
+    setenv("SDL_VIDEODRIVER", "bogus", 1);
+    const bool failed = SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) != 0;
+    const std::string text = failed ? SDL_GetError() : "(SDL_Init did not fail here)";
+    SDL_Quit();
+    return text;
+}
+
+std::string CreateRendererTextOnDummyDriver()
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    unsetenv("SDL_RENDER_DRIVER");
+    std::string text = "(SDL could not be set up here)";
+    if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) == 0) {
+        SDL_Window* window = SDL_CreateWindow("probe", SDL_WINDOWPOS_UNDEFINED,
+                                              SDL_WINDOWPOS_UNDEFINED, 640, 480, SDL_WINDOW_SHOWN);
+        SDL_Renderer* renderer =
+            window == nullptr ? nullptr : SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        text = renderer == nullptr ? SDL_GetError() : "(SDL_CreateRenderer did not fail here)";
+        if (renderer != nullptr)
+            SDL_DestroyRenderer(renderer);
+        if (window != nullptr)
+            SDL_DestroyWindow(window);
+    }
+    SDL_Quit();
+    return text;
+}
+
+struct CFailureCase {
+    const char* name;
+    const char* where;         // the wrapper named in the report line
+    const char* videoDriver;   // a real means of failing, or null
+    std::string (*sdlText)();  // SDL's text for that real failure
+    const char* failFunction;  // otherwise the shim fails this function...
+    int failCall;              // ...on this call
+    bool inDisplayPhase;       // the call comes after the 1024 of the animation
+};
+
+const CFailureCase failureCases[] = {
+    {"Init", "CSDL::Init", "bogus", InitTextWithUnknownDriver, nullptr, 0, false},
+    {"CreateWindow", "CSDL::CreateWindow", nullptr, nullptr, "SDL_CreateWindow", 1, false},
+    {"CreateRenderer", "CSDL::CreateRenderer", "dummy", CreateRendererTextOnDummyDriver, nullptr, 0,
+     false},
+    {"CreateTexture", "CSDL::CreateTexture", nullptr, nullptr, "SDL_CreateTexture", 1, false},
+    {"UpdateTextureDuringAnimation", "CSDL::UpdateTexture", nullptr, nullptr, "SDL_UpdateTexture",
+     5, false},
+    {"RenderCopyDuringAnimation", "CSDL::RenderCopy", nullptr, nullptr, "SDL_RenderCopy", 5, false},
+    // The third pass of the display loop.
+    {"UpdateTextureInDisplayPhase", "CSDL::UpdateTexture", nullptr, nullptr, "SDL_UpdateTexture",
+     1027, true},
+    {"RenderCopyInDisplayPhase", "CSDL::RenderCopy", nullptr, nullptr, "SDL_RenderCopy", 1027,
+     true},
+};
+
+// gtest names a row by its name, not by its bytes.
+void PrintTo(const CFailureCase& row, std::ostream* out) { *out << row.name; }
+
+class FailingCall : public testing::TestWithParam<CFailureCase> {};
+
+TEST_P(FailingCall, PrintsItsReportLineAndExitsOne)
+{
+    const CFailureCase& row = GetParam();
+    CProgramRun::Environment environment = ProgramEnvironment(row.videoDriver ? "" : failShimPath);
+    std::string text;
+    if (row.videoDriver != nullptr) {
+        environment.emplace_back("SDL_VIDEODRIVER", row.videoDriver);
+        text = row.sdlText();
+    } else {
+        const std::string call = std::to_string(row.failCall);
+        environment.emplace_back("TREVANE_FAIL", std::string(row.failFunction) + ":" + call);
+        text = std::string("injected failure of ") + row.failFunction + ", call " + call;
+    }
+
+    CProgramRun run;
+    std::string error;
+    ASSERT_TRUE(run.Start(programPath, environment, error)) << error;
+    ASSERT_TRUE(run.program.Wait(120.0)) << "the program did not end";
+
+    const CChildExit& exit = run.program.Exit();
+    EXPECT_EQ(run.program.Output(), std::string("Error in ") + row.where + " : " + text + "\n");
+    EXPECT_TRUE(exit.exited) << "ended by signal " << exit.signal;
+    EXPECT_EQ(exit.status, 1);
+    if (row.inDisplayPhase) {
+        EXPECT_GE(exit.elapsedSeconds, 20.48) << "the call failed before the animation was over";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachCheckedCall, FailingCall, testing::ValuesIn(failureCases),
+                         [](const testing::TestParamInfo<CFailureCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace

@@ -1,0 +1,184 @@
+#include "tests/support/child_process.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+double Seconds(const timeval& time)
+{
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+}
+
+}  // namespace
+
+CChildProcess::~CChildProcess()
+{
+    if (pid > 0 && !ended) {
+        kill(pid, SIGKILL);
+        Reap(true);
+    }
+    if (outputFd >= 0)
+        close(outputFd);
+}
+
+void CChildProcess::SetEnv(const std::string& name, const std::string& value)
+{
+    environmentChanges[name] = value;
+}
+
+void CChildProcess::UnsetEnv(const std::string& name) { environmentChanges[name] = std::nullopt; }
+
+bool CChildProcess::Start(const std::string& path, const std::vector<std::string>& arguments,
+                          std::string& error)
+{
+    if (pid > 0) {
+        error = "a child has already been started";
+        return false;
+    }
+    if (access(path.c_str(), X_OK) != 0) {
+        error = "cannot run " + path + ": " + std::strerror(errno);
+        return false;
+    }
+
+    // Everything the child needs is built before the fork.
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string text = *entry;
+        const std::string name = text.substr(0, text.find('='));
+        if (environmentChanges.count(name) == 0)
+            environment.push_back(text);
+    }
+    for (const auto& [name, value] : environmentChanges)
+        if (value)
+            environment.push_back(name + "=" + *value);
+    std::vector<char*> environmentPointers;
+    for (std::string& text : environment)
+        environmentPointers.push_back(text.data());
+    environmentPointers.push_back(nullptr);
+    std::vector<std::string> argumentCopies{path};
+    argumentCopies.insert(argumentCopies.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argumentPointers;
+    for (std::string& text : argumentCopies)
+        argumentPointers.push_back(text.data());
+    argumentPointers.push_back(nullptr);
+
+    int outputPipe[2];
+    if (pipe2(outputPipe, O_CLOEXEC) != 0) {
+        error = std::string("pipe: ") + std::strerror(errno);
+        return false;
+    }
+    (void)std::fflush(nullptr);  // nothing buffered may be written twice
+    const pid_t parent = getpid();
+    startTime = Clock::now();
+    pid = fork();
+    if (pid == 0) {
+        // A program under test must not outlive a test that crashes.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent)
+            _exit(1);
+        dup2(outputPipe[1], STDOUT_FILENO);
+        const int nothing = open("/dev/null", O_RDONLY);
+        if (nothing >= 0)
+            dup2(nothing, STDIN_FILENO);
+        execve(path.c_str(), argumentPointers.data(), environmentPointers.data());
+        (void)std::fprintf(stderr, "cannot run %s: %s\n", path.c_str(), std::strerror(errno));
+        _exit(127);
+    }
+    close(outputPipe[1]);
+    if (pid < 0) {
+        error = std::string("fork: ") + std::strerror(errno);
+        close(outputPipe[0]);
+        return false;
+    }
+    outputFd = outputPipe[0];
+    return true;
+}
+
+bool CChildProcess::ReadOutput(int timeoutMs)
+{
+    if (outputFd < 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(timeoutMs, 1)));
+        return false;
+    }
+    pollfd waitFor{outputFd, POLLIN, 0};
+    if (poll(&waitFor, 1, timeoutMs) <= 0)
+        return false;
+    char buffer[4096];
+    const ssize_t got = read(outputFd, buffer, sizeof buffer);
+    if (got > 0) {
+        output.append(buffer, static_cast<std::size_t>(got));
+    } else if (got == 0 || errno != EINTR) {
+        close(outputFd);
+        outputFd = -1;
+    }
+    return true;
+}
+
+bool CChildProcess::Reap(bool block)
+{
+    int status = 0;
+    rusage usage;
+    std::memset(&usage, 0, sizeof usage);
+    pid_t done;
+    do
+        done = wait4(pid, &status, block ? 0 : WNOHANG, &usage);
+    while (done < 0 && errno == EINTR);
+    if (done != pid)
+        return false;
+    exit.endTime = Clock::now();
+    ended = true;
+    exit.exited = WIFEXITED(status);
+    exit.status = exit.exited ? WEXITSTATUS(status) : -1;
+    exit.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    exit.elapsedSeconds = std::chrono::duration<double>(exit.endTime - startTime).count();
+    exit.userCpuSeconds = Seconds(usage.ru_utime);
+    exit.systemCpuSeconds = Seconds(usage.ru_stime);
+    exit.peakRssKilobytes = usage.ru_maxrss;
+    return true;
+}
+
+bool CChildProcess::Wait(double timeoutSeconds)
+{
+    if (pid <= 0)
+        return false;
+    const auto deadline = Clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    while (!ended) {
+        // The pipe closes when the child exits, so poll wakes up at once then.
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        ReadOutput(static_cast<int>(std::clamp<long long>(left, 0, 100)));
+        if (Reap(false))
+            break;
+        if (Clock::now() >= deadline)
+            return false;
+    }
+    // What is still in the pipe was written before the exit.
+    while (outputFd >= 0 && ReadOutput(0)) {
+    }
+    return true;
+}
+
+bool CChildProcess::Signal(int signal)
+{
+    if (pid <= 0 || ended)
+        return false;
+    return kill(pid, signal) == 0;
+}
+
+double CChildProcess::SecondsSinceStart() const
+{
+    return std::chrono::duration<double>(Clock::now() - startTime).count();
+}

@@ -1,0 +1,66 @@
+// CChildProcess runs a program under test as a child: with extra or removed
+// environment variables, its standard output captured through a pipe (its
+// standard error is left shared with ours), a wait with a timeout, its exit
+// status, the time it took and its resource use (wait4). It also sends
+// signals. A child still running when the object goes is killed and reaped.
+#pragma once
+
+#include <chrono>
+#include <map>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+struct CChildExit {
+    bool exited = false;  // ended by exit(); status holds its status
+    int status = -1;
+    int signal = 0;  // the signal that ended it, when it did not exit
+    std::chrono::steady_clock::time_point endTime;
+    double elapsedSeconds = 0;  // from just before the fork to the reaping
+    double userCpuSeconds = 0;
+    double systemCpuSeconds = 0;
+    long peakRssKilobytes = 0;
+};
+
+class CChildProcess {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    CChildProcess() = default;
+    CChildProcess(const CChildProcess&) = delete;
+    CChildProcess& operator=(const CChildProcess&) = delete;
+    ~CChildProcess();
+
+    // The child starts from this process's environment with these changes.
+    void SetEnv(const std::string& name, const std::string& value);
+    void UnsetEnv(const std::string& name);
+
+    bool Start(const std::string& path, const std::vector<std::string>& arguments,
+               std::string& error);
+
+    // Collects output and waits until the child ends or the timeout passes.
+    // Returns true once the child has ended (then Exit() is valid).
+    bool Wait(double timeoutSeconds);
+    bool HasEnded() const { return ended; }
+    bool Signal(int signal);
+
+    pid_t Pid() const { return pid; }
+    Clock::time_point StartTime() const { return startTime; }
+    double SecondsSinceStart() const;
+    // Everything the child wrote to standard output so far.
+    const std::string& Output() const { return output; }
+    const CChildExit& Exit() const { return exit; }
+
+private:
+    bool ReadOutput(int timeoutMs);  // true when it read something or met the end
+    bool Reap(bool block);
+
+    std::map<std::string, std::optional<std::string>> environmentChanges;
+    pid_t pid = -1;
+    int outputFd = -1;
+    bool ended = false;
+    Clock::time_point startTime;
+    std::string output;
+    CChildExit exit;
+};

@@ -1,0 +1,175 @@
+#include "tests/support/picture.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <zlib.h>
+
+CPicture::CPicture(int width, int height, std::uint32_t fill)
+    : width(width), height(height), pixels(static_cast<std::size_t>(width) * height, fill)
+{
+}
+
+bool CPicture::operator==(const CPicture& other) const
+{
+    return width == other.width && height == other.height && pixels == other.pixels;
+}
+
+bool CPicture::IsBlackAndWhite() const
+{
+    return std::all_of(pixels.begin(), pixels.end(),
+                       [](std::uint32_t rgb) { return rgb == black || rgb == white; });
+}
+
+namespace {
+
+// Reads the next header number of a PBM, skipping whitespace and comments.
+bool ReadNumber(const std::string& text, std::size_t& at, int& number)
+{
+    for (;;) {
+        while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])))
+            ++at;
+        if (at < text.size() && text[at] == '#') {
+            while (at < text.size() && text[at] != '\n')
+                ++at;
+            continue;
+        }
+        break;
+    }
+    if (at >= text.size() || !std::isdigit(static_cast<unsigned char>(text[at])))
+        return false;
+    number = 0;
+    while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]))) {
+        number = number * 10 + (text[at] - '0');
+        if (number > 100000)
+            return false;
+        ++at;
+    }
+    return true;
+}
+
+void AppendBigEndian(std::string& out, std::uint32_t word)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<char>((word >> shift) & 0xFF));
+}
+
+void AppendChunk(std::string& out, const char* type, const std::string& data)
+{
+    AppendBigEndian(out, static_cast<std::uint32_t>(data.size()));
+    std::string typed(type, 4);
+    typed += data;
+    out += typed;
+    const auto* bytes = reinterpret_cast<const Bytef*>(typed.data());
+    AppendBigEndian(out, static_cast<std::uint32_t>(
+                             crc32(crc32(0L, Z_NULL, 0), bytes, static_cast<uInt>(typed.size()))));
+}
+
+bool WriteFile(const std::string& path, const std::string& data, std::string& error)
+{
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(data.data(), static_cast<std::streamsize>(data.size()));
+    file.close();
+    if (!file) {
+        error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool CPicture::ReadPbm(const std::string& path, std::string& error)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = "cannot open " + path;
+        return false;
+    }
+    const std::string text((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
+    std::size_t at = 0;
+    int newWidth = 0;
+    int newHeight = 0;
+    if (text.compare(0, 2, "P1") != 0) {
+        error = path + " is not a plain PBM (no P1 at the start)";
+        return false;
+    }
+    at = 2;
+    if (!ReadNumber(text, at, newWidth) || !ReadNumber(text, at, newHeight) || newWidth <= 0 ||
+        newHeight <= 0) {
+        error = path + ": bad PBM header";
+        return false;
+    }
+    CPicture read(newWidth, newHeight);
+    std::size_t next = 0;
+    for (; at < text.size() && next < read.pixels.size(); ++at) {
+        const char c = text[at];
+        if (c == '0' || c == '1')
+            read.pixels[next++] = c == '0' ? white : black;
+        else if (!std::isspace(static_cast<unsigned char>(c))) {
+            error = path + ": unexpected character in the PBM pixels";
+            return false;
+        }
+    }
+    if (next != read.pixels.size()) {
+        error = path + ": the PBM ends before its last pixel";
+        return false;
+    }
+    *this = std::move(read);
+    return true;
+}
+
+bool CPicture::WritePbm(const std::string& path, std::string& error) const
+{
+    if (!IsBlackAndWhite()) {
+        error = "a PBM holds only black and white; this picture has other colours";
+        return false;
+    }
+    std::string text = "P1\n" + std::to_string(width) + " " + std::to_string(height) + "\n";
+    text.reserve(text.size() + pixels.size() + static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            text.push_back(At(x, y) == white ? '0' : '1');
+        text.push_back('\n');
+    }
+    return WriteFile(path, text, error);
+}
+
+bool CPicture::WritePng(const std::string& path, std::string& error) const
+{
+    // Each row is one filter byte (0: none) and then R, G, B per pixel.
+    std::string raw;
+    raw.reserve(static_cast<std::size_t>(height) * (1 + 3 * static_cast<std::size_t>(width)));
+    for (int y = 0; y < height; ++y) {
+        raw.push_back(0);
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t rgb = At(x, y);
+            raw.push_back(static_cast<char>((rgb >> 16) & 0xFF));
+            raw.push_back(static_cast<char>((rgb >> 8) & 0xFF));
+            raw.push_back(static_cast<char>(rgb & 0xFF));
+        }
+    }
+    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+    std::string packed(packedSize, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+                  reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()),
+                  Z_BEST_COMPRESSION) != Z_OK) {
+        error = "zlib could not compress the picture";
+        return false;
+    }
+    packed.resize(packedSize);
+
+    std::string header;
+    AppendBigEndian(header, static_cast<std::uint32_t>(width));
+    AppendBigEndian(header, static_cast<std::uint32_t>(height));
+    header +=
+        std::string("\x08\x02\x00\x00\x00", 5);  // 8 bits, RGB, deflate, no filter, no interlace
+
+    std::string png("\x89PNG\r\n\x1a\n", 8);
+    AppendChunk(png, "IHDR", header);
+    AppendChunk(png, "IDAT", packed);
+    AppendChunk(png, "IEND", "");
+    return WriteFile(path, png, error);
+}

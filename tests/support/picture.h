@@ -1,0 +1,45 @@
+// CPicture is a picture read back from a window or from a file: width x height
+// words 0x00RRGGBB, rows from the top. The end-to-end tests compare the
+// program's window with a reference stored as a plain PBM, and write what they
+// saw as PNG so that a person can look at it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CPicture {
+public:
+    static constexpr std::uint32_t black = 0x000000;
+    static constexpr std::uint32_t white = 0xFFFFFF;
+
+    CPicture() = default;
+    CPicture(int width, int height, std::uint32_t fill = black);
+
+    std::uint32_t At(int x, int y) const { return pixels[Index(x, y)]; }
+    void Set(int x, int y, std::uint32_t rgb) { pixels[Index(x, y)] = rgb; }
+    bool operator==(const CPicture& other) const;
+    bool operator!=(const CPicture& other) const { return !(*this == other); }
+
+    // True when every pixel is pure black or pure white.
+    bool IsBlackAndWhite() const;
+
+    // Plain PBM (P1), one text line per row of pixels. The digits follow the
+    // format: 0 is white, 1 is black. Reading accepts any whitespace layout
+    // and comments; every pixel read is pure white or pure black.
+    bool ReadPbm(const std::string& path, std::string& error);
+    // Only a black-and-white picture can be written: anything else is an error.
+    bool WritePbm(const std::string& path, std::string& error) const;
+    // 8-bit RGB PNG, exact colours.
+    bool WritePng(const std::string& path, std::string& error) const;
+
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+
+private:
+    std::size_t Index(int x, int y) const
+    {
+        return static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * width;
+    }
+};

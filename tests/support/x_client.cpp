@@ -1,0 +1,203 @@
+#include "tests/support/x_client.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+// Windows come and go while a test looks at them: an X error must fail the
+// one request, not end the test process as Xlib's default handler would.
+int lastErrorCode = 0;
+
+int RememberError(Display* /*display*/, XErrorEvent* event)
+{
+    lastErrorCode = event->error_code;
+    return 0;
+}
+
+// Flushes the requests made since the last call and tells whether any failed.
+bool SucceededSinceLastCheck(Display* display)
+{
+    XSync(display, False);
+    const bool succeeded = lastErrorCode == 0;
+    lastErrorCode = 0;
+    return succeeded;
+}
+
+int MaskShift(unsigned long mask)
+{
+    int shift = 0;
+    while (mask != 0 && (mask & 1) == 0) {
+        mask >>= 1;
+        ++shift;
+    }
+    return shift;
+}
+
+}  // namespace
+
+bool CXClient::Open(const std::string& display, std::string& error)
+{
+    Close();
+    XSetErrorHandler(RememberError);
+    connection = XOpenDisplay(display.c_str());
+    if (connection == nullptr) {
+        error = "cannot connect to the X server " + display;
+        return false;
+    }
+    return true;
+}
+
+void CXClient::Close()
+{
+    if (connection != nullptr)
+        XCloseDisplay(connection);
+    connection = nullptr;
+}
+
+XWindowId CXClient::WaitForWindow(const std::string& title, double timeoutSeconds)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    for (;;) {
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        XWindowId found = 0;
+        if (XQueryTree(connection, DefaultRootWindow(connection), &root, &parent, &children,
+                       &count) != 0) {
+            for (unsigned int i = 0; i < count && found == 0; ++i) {
+                XWindowAttributes attributes;
+                if (XGetWindowAttributes(connection, children[i], &attributes) != 0 &&
+                    attributes.map_state == IsViewable && GetTitle(children[i]) == title)
+                    found = children[i];
+            }
+            XFree(children);
+        }
+        SucceededSinceLastCheck(connection);
+        if (found != 0 || Clock::now() >= deadline)
+            return found;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+bool CXClient::GetSize(XWindowId window, int& width, int& height)
+{
+    XWindowAttributes attributes;
+    const bool got = XGetWindowAttributes(connection, window, &attributes) != 0;
+    if (!SucceededSinceLastCheck(connection) || !got)
+        return false;
+    width = attributes.width;
+    height = attributes.height;
+    return true;
+}
+
+std::string CXClient::GetTitle(XWindowId window)
+{
+    // SDL sets both; the UTF-8 one is what a modern window manager shows.
+    const Atom netName = XInternAtom(connection, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(connection, "UTF8_STRING", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    std::string title;
+    if (XGetWindowProperty(connection, window, netName, 0, 1024, False, utf8, &type, &format,
+                           &items, &after, &data) == Success &&
+        data != nullptr && type == utf8 && format == 8)
+        title.assign(reinterpret_cast<char*>(data), items);
+    if (data != nullptr)
+        XFree(data);
+    if (title.empty()) {
+        char* name = nullptr;
+        if (XFetchName(connection, window, &name) != 0 && name != nullptr) {
+            title = name;
+            XFree(name);
+        }
+    }
+    SucceededSinceLastCheck(connection);
+    return title;
+}
+
+CSizeHints CXClient::GetSizeHints(XWindowId window)
+{
+    CSizeHints result;
+    XSizeHints hints;
+    std::memset(&hints, 0, sizeof hints);
+    long supplied = 0;
+    const bool got = XGetWMNormalHints(connection, window, &hints, &supplied) != 0;
+    if (!SucceededSinceLastCheck(connection) || !got)
+        return result;
+    result.present = true;
+    result.hasMinSize = (hints.flags & PMinSize) != 0;
+    result.hasMaxSize = (hints.flags & PMaxSize) != 0;
+    result.minWidth = hints.min_width;
+    result.minHeight = hints.min_height;
+    result.maxWidth = hints.max_width;
+    result.maxHeight = hints.max_height;
+    return result;
+}
+
+bool CXClient::Capture(XWindowId window, CPicture& picture)
+{
+    int width = 0;
+    int height = 0;
+    if (!GetSize(window, width, height))
+        return false;
+    // One request: the server answers it between two of the program's frames.
+    XImage* image = XGetImage(connection, window, 0, 0, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    if (!SucceededSinceLastCheck(connection) || image == nullptr) {
+        if (image != nullptr)
+            XDestroyImage(image);
+        return false;
+    }
+    const unsigned long masks[3] = {image->red_mask, image->green_mask, image->blue_mask};
+    int shifts[3];
+    unsigned long maxima[3];
+    for (int channel = 0; channel < 3; ++channel) {
+        shifts[channel] = MaskShift(masks[channel]);
+        maxima[channel] = masks[channel] >> shifts[channel];
+    }
+    picture = CPicture(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const unsigned long value = XGetPixel(image, x, y);
+            std::uint32_t rgb = 0;
+            for (int channel = 0; channel < 3; ++channel) {
+                const unsigned long level = (value & masks[channel]) >> shifts[channel];
+                const unsigned long byte = maxima[channel] == 0 ? 0 : level * 255 / maxima[channel];
+                rgb = (rgb << 8) | static_cast<std::uint32_t>(byte);
+            }
+            picture.Set(x, y, rgb);
+        }
+    }
+    XDestroyImage(image);
+    return true;
+}
+
+bool CXClient::SendCloseRequest(XWindowId window)
+{
+    XEvent event;
+    std::memset(&event, 0, sizeof event);
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(connection, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(connection, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    const bool sent = XSendEvent(connection, window, False, NoEventMask, &event) != 0;
+    return SucceededSinceLastCheck(connection) && sent;
+}
+
+bool CXClient::MovePointer(XWindowId window, int x, int y)
+{
+    XWarpPointer(connection, 0, window, 0, 0, 0, 0, x, y);
+    return SucceededSinceLastCheck(connection);
+}

@@ -1,0 +1,60 @@
+// CXClient is a test's own connection to an X server: it finds a program's
+// top-level window by its title and looks at it from outside, as a user and a
+// window manager would. It reads the window's size, title and size hints,
+// captures its contents, sends the close request of a window manager's close
+// button (WM_DELETE_WINDOW) and moves the pointer over it.
+#pragma once
+
+#include <string>
+
+#include "tests/support/picture.h"
+
+struct _XDisplay;
+
+// An X window id (Xlib's Window), kept out of this header so that Xlib's
+// macros (None, Bool, Status...) do not leak into the tests.
+using XWindowId = unsigned long;
+
+// WM_NORMAL_HINTS as the client set them. A window that cannot be resized
+// has a minimum and a maximum size, and both equal its size.
+struct CSizeHints {
+    bool present = false;  // the property exists
+    bool hasMinSize = false;
+    bool hasMaxSize = false;
+    int minWidth = 0;
+    int minHeight = 0;
+    int maxWidth = 0;
+    int maxHeight = 0;
+};
+
+class CXClient {
+public:
+    CXClient() = default;
+    CXClient(const CXClient&) = delete;
+    CXClient& operator=(const CXClient&) = delete;
+    ~CXClient() { Close(); }
+
+    bool Open(const std::string& display, std::string& error);
+    void Close();
+
+    // Waits until a viewable child of the root window has this title
+    // (_NET_WM_NAME or WM_NAME). Returns 0 when none appeared in time.
+    XWindowId WaitForWindow(const std::string& title, double timeoutSeconds);
+
+    // All of these return false (or an empty result) when the window has gone.
+    bool GetSize(XWindowId window, int& width, int& height);
+    std::string GetTitle(XWindowId window);
+    CSizeHints GetSizeHints(XWindowId window);
+    // The window's contents as 0xRRGGBB words, read with one XGetImage.
+    bool Capture(XWindowId window, CPicture& picture);
+
+    // The ClientMessage WM_PROTOCOLS / WM_DELETE_WINDOW that a window
+    // manager sends when its close button is pressed.
+    bool SendCloseRequest(XWindowId window);
+    // Warps the pointer to (x, y) in window coordinates; the server reports
+    // it to the window as a real motion.
+    bool MovePointer(XWindowId window, int x, int y);
+
+private:
+    _XDisplay* connection = nullptr;
+};

@@ -1,0 +1,31 @@
+// CXvfbServer runs a private X server (Xvfb, 1024x768x24, no TCP) for one test
+// or one measurement. Xvfb picks a free display number itself (-displayfd), so
+// servers started in parallel never collide. The server is stopped when the
+// object goes out of scope, also when a test fails half way, and it is told to
+// die with the process that started it.
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+
+class CXvfbServer {
+public:
+    CXvfbServer() = default;
+    CXvfbServer(const CXvfbServer&) = delete;
+    CXvfbServer& operator=(const CXvfbServer&) = delete;
+    ~CXvfbServer() { Stop(); }
+
+    // Starts the server and returns once it accepts clients. On failure the
+    // reason is in error.
+    bool Start(std::string& error, double timeoutSeconds = 30.0);
+    // SIGTERM, then SIGKILL if it has not gone within a few seconds. Safe to
+    // call twice.
+    void Stop();
+
+    // ":N" once started, empty before.
+    const std::string& Display() const { return display; }
+
+private:
+    pid_t pid = -1;
+    std::string display;
+};
