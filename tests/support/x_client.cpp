@@ -59,29 +59,42 @@ void CXClient::Close()
     connection = nullptr;
 }
 
+XWindowId CXClient::FindViewableWindow(const std::string& title)
+{
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    XWindowId found = 0;
+    if (XQueryTree(connection, DefaultRootWindow(connection), &root, &parent, &children, &count) !=
+        0) {
+        for (unsigned int i = 0; i < count && found == 0; ++i) {
+            XWindowAttributes attributes;
+            if (XGetWindowAttributes(connection, children[i], &attributes) != 0 &&
+                attributes.map_state == IsViewable && GetTitle(children[i]) == title)
+                found = children[i];
+        }
+        XFree(children);
+    }
+    SucceededSinceLastCheck(connection);
+    return found;
+}
+
 XWindowId CXClient::WaitForWindow(const std::string& title, double timeoutSeconds)
 {
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::duration<double>(timeoutSeconds);
     for (;;) {
-        Window root = 0;
-        Window parent = 0;
-        Window* children = nullptr;
-        unsigned int count = 0;
-        XWindowId found = 0;
-        if (XQueryTree(connection, DefaultRootWindow(connection), &root, &parent, &children,
-                       &count) != 0) {
-            for (unsigned int i = 0; i < count && found == 0; ++i) {
-                XWindowAttributes attributes;
-                if (XGetWindowAttributes(connection, children[i], &attributes) != 0 &&
-                    attributes.map_state == IsViewable && GetTitle(children[i]) == title)
-                    found = children[i];
-            }
-            XFree(children);
+        // SDL's OpenGL renderer replaces the window that SDL_CreateWindow first
+        // showed a few milliseconds later: take a window only once it has stayed.
+        const XWindowId found = FindViewableWindow(title);
+        if (found != 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+            if (FindViewableWindow(title) == found)
+                return found;
         }
-        SucceededSinceLastCheck(connection);
-        if (found != 0 || Clock::now() >= deadline)
-            return found;
+        if (Clock::now() >= deadline)
+            return 0;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 }

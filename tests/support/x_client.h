@@ -38,7 +38,8 @@ public:
     void Close();
 
     // Waits until a viewable child of the root window has this title
-    // (_NET_WM_NAME or WM_NAME). Returns 0 when none appeared in time.
+    // (_NET_WM_NAME or WM_NAME) and keeps it for a moment. Returns 0 when
+    // none appeared in time.
     XWindowId WaitForWindow(const std::string& title, double timeoutSeconds);
 
     // All of these return false (or an empty result) when the window has gone.
@@ -56,5 +57,7 @@ public:
     bool MovePointer(XWindowId window, int x, int y);
 
 private:
+    XWindowId FindViewableWindow(const std::string& title);
+
     _XDisplay* connection = nullptr;
 };

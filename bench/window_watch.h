@@ -1,0 +1,83 @@
+// CWindowWatch is the measurement driver's view of a program's window, through
+// an X connection of its own. It hears of the window the moment the server maps
+// it (no polling, so the time is exact), follows it when SDL replaces the
+// window with a new one, and speaks to it as a window manager would: the close
+// request (WM_DELETE_WINDOW), the _NET_WM_PING that SDL answers only when it
+// reads its events, and pointer motion through XTest.
+//
+// SDL reads its X events only when the program polls, and trevane2 polls
+// only in its display loop: the answer to a ping sent during the animation
+// therefore marks the moment the display phase began.
+#pragma once
+
+#include <chrono>
+#include <map>
+#include <optional>
+#include <string>
+
+struct _XDisplay;
+
+class CWindowWatch {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    CWindowWatch() = default;
+    CWindowWatch(const CWindowWatch&) = delete;
+    CWindowWatch& operator=(const CWindowWatch&) = delete;
+    ~CWindowWatch() { Close(); }
+
+    // Connects and starts listening at once, so open it before starting the
+    // program: a window mapped before this call is never seen.
+    bool Open(const std::string& display, const std::string& title, std::string& error);
+    void Close();
+
+    // The connection's descriptor, for poll: readable when events have come.
+    int Fd() const;
+    // Takes every event that has come. Call it before each poll: Xlib may
+    // already hold events that the descriptor no longer announces.
+    void Pump();
+
+    bool HasWindow() const { return window != 0; }
+    // When the first top-level window was mapped (the server must be the
+    // program's own), when the window now held was, and how many windows with
+    // the title have been. SDL's OpenGL renderer replaces the window that
+    // SDL_CreateWindow showed, which is gone again within milliseconds: it is
+    // the held one, mapped later, that stays on the screen.
+    std::optional<Clock::time_point> FirstMapTime() const { return firstMap; }
+    Clock::time_point WindowMapTime() const { return windowMap; }
+    int MapCount() const { return mapCount; }
+    // When the program answered the latest ping, if it has.
+    std::optional<Clock::time_point> PongTime() const { return pong; }
+
+    // Both are sent to the window now, when there is one, and again to any
+    // window that replaces it: a request to a window SDL destroys is lost.
+    void RequestClose();
+    void Ping();
+
+    // Moves the pointer to (x, y) in the window, as a real mouse would. The
+    // request is only queued: Flush or Sync sends it.
+    bool MovePointer(int x, int y);
+    void Flush();
+    // Returns once the server has handled every request sent so far.
+    void Sync();
+
+private:
+    std::string TitleOf(unsigned long candidate);
+    void Consider(unsigned long candidate);
+    void SendClose();
+    void SendPing();
+
+    _XDisplay* connection = nullptr;
+    std::string title;
+    unsigned long root = 0;
+    unsigned long window = 0;
+    int originX = 0;
+    int originY = 0;
+    std::map<unsigned long, Clock::time_point> mapped;  // top-level windows, when mapped
+    std::optional<Clock::time_point> firstMap;
+    Clock::time_point windowMap;
+    int mapCount = 0;
+    bool closeRequested = false;
+    long pingSerial = 0;  // 0 while no ping is outstanding
+    std::optional<Clock::time_point> pong;
+};
