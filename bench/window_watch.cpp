@@ -4,7 +4,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
-#include <cstring>
+
+#include "tests/support/window_protocol.h"
 
 namespace {
 
@@ -117,29 +118,7 @@ void CWindowWatch::Pump()
 
 std::string CWindowWatch::TitleOf(unsigned long candidate)
 {
-    // SDL sets both; the UTF-8 one is what a window manager would show.
-    const Atom netName = Intern(connection, "_NET_WM_NAME");
-    const Atom utf8 = Intern(connection, "UTF8_STRING");
-    Atom type = 0;
-    int format = 0;
-    unsigned long items = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    std::string found;
-    if (XGetWindowProperty(connection, candidate, netName, 0, 1024, False, utf8, &type, &format,
-                           &items, &after, &data) == Success &&
-        data != nullptr && type == utf8 && format == 8)
-        found.assign(reinterpret_cast<char*>(data), items);
-    if (data != nullptr)
-        XFree(data);
-    if (found.empty()) {
-        char* name = nullptr;
-        if (XFetchName(connection, candidate, &name) != 0 && name != nullptr) {
-            found = name;
-            XFree(name);
-        }
-    }
-    return found;
+    return ReadWindowTitle(connection, candidate);
 }
 
 void CWindowWatch::Consider(unsigned long candidate)
@@ -177,15 +156,7 @@ void CWindowWatch::Ping()
 void CWindowWatch::SendClose()
 {
     // What a window manager's close button sends.
-    XEvent event;
-    std::memset(&event, 0, sizeof event);
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = Intern(connection, "WM_PROTOCOLS");
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(Intern(connection, "WM_DELETE_WINDOW"));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(connection, window, False, NoEventMask, &event);
+    SendWmProtocol(connection, window, "WM_DELETE_WINDOW", CurrentTime);
     XFlush(connection);
 }
 
@@ -193,16 +164,7 @@ void CWindowWatch::SendPing()
 {
     // SDL sends the message back to the root window unchanged: the serial
     // in the time stamp's place identifies the answer.
-    XEvent event;
-    std::memset(&event, 0, sizeof event);
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = Intern(connection, "WM_PROTOCOLS");
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(Intern(connection, "_NET_WM_PING"));
-    event.xclient.data.l[1] = pingSerial;
-    event.xclient.data.l[2] = static_cast<long>(window);
-    XSendEvent(connection, window, False, NoEventMask, &event);
+    SendWmProtocol(connection, window, "_NET_WM_PING", pingSerial, static_cast<long>(window));
     XFlush(connection);
 }
 

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <thread>
 
+#include "tests/support/window_protocol.h"
+
 namespace {
 
 // Windows come and go while a test looks at them: an X error must fail the
@@ -112,28 +114,7 @@ bool CXClient::GetSize(XWindowId window, int& width, int& height)
 
 std::string CXClient::GetTitle(XWindowId window)
 {
-    // SDL sets both; the UTF-8 one is what a modern window manager shows.
-    const Atom netName = XInternAtom(connection, "_NET_WM_NAME", False);
-    const Atom utf8 = XInternAtom(connection, "UTF8_STRING", False);
-    Atom type = 0;
-    int format = 0;
-    unsigned long items = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    std::string title;
-    if (XGetWindowProperty(connection, window, netName, 0, 1024, False, utf8, &type, &format,
-                           &items, &after, &data) == Success &&
-        data != nullptr && type == utf8 && format == 8)
-        title.assign(reinterpret_cast<char*>(data), items);
-    if (data != nullptr)
-        XFree(data);
-    if (title.empty()) {
-        char* name = nullptr;
-        if (XFetchName(connection, window, &name) != 0 && name != nullptr) {
-            title = name;
-            XFree(name);
-        }
-    }
+    std::string title = ReadWindowTitle(connection, window);
     SucceededSinceLastCheck(connection);
     return title;
 }
@@ -197,15 +178,7 @@ bool CXClient::Capture(XWindowId window, CPicture& picture)
 
 bool CXClient::SendCloseRequest(XWindowId window)
 {
-    XEvent event;
-    std::memset(&event, 0, sizeof event);
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(connection, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(connection, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    const bool sent = XSendEvent(connection, window, False, NoEventMask, &event) != 0;
+    const bool sent = SendWmProtocol(connection, window, "WM_DELETE_WINDOW", CurrentTime);
     return SucceededSinceLastCheck(connection) && sent;
 }
 
