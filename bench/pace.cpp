@@ -180,6 +180,14 @@ public:
         return false;
     }
 
+    // Starts the program and waits until it has been in its display phase for
+    // a moment: the window up, the ping answered, then kSettleSeconds more.
+    bool StartInDisplayPhase(const Program& program, std::string& error)
+    {
+        return Start(program, error) && WaitForWindow(error) && WaitForDisplayPhase(error) &&
+               Hold(After(*watch.PongTime(), kSettleSeconds), error);
+    }
+
     // Waits, watching the program, until the moment given; false if it ended.
     bool Hold(Clock::time_point until, std::string& error)
     {
@@ -307,12 +315,9 @@ bool MeasureDisplay(const Program& program, double sampleSeconds, DisplayFigures
                     std::string& error)
 {
     CSession session;
-    if (!session.Start(program, error) || !session.WaitForWindow(error) ||
-        !session.WaitForDisplayPhase(error))
+    if (!session.StartInDisplayPhase(program, error))
         return false;
     figures.displayBeganSeconds = session.SinceStart(*session.watch.PongTime());
-    if (!session.Hold(After(*session.watch.PongTime(), kSettleSeconds), error))
-        return false;
 
     CCpuMeter meter(session.child.Pid());
     if (!meter.Begin() || !session.Hold(After(Clock::now(), sampleSeconds), error) ||
@@ -482,9 +487,7 @@ int Soak(const Program& program, double minutes)
     constexpr double kMotionPeriodSeconds = 0.05;  // 20 events a second
     std::string error;
     CSession session;
-    if (!session.Start(program, error) || !session.WaitForWindow(error) ||
-        !session.WaitForDisplayPhase(error) ||
-        !session.Hold(After(*session.watch.PongTime(), kSettleSeconds), error)) {
+    if (!session.StartInDisplayPhase(program, error)) {
         std::fprintf(stderr, "soak: %s\n", error.c_str());
         return 1;
     }
@@ -561,9 +564,7 @@ int Burst(const Program& program, int count)
 {
     std::string error;
     CSession session;
-    if (!session.Start(program, error) || !session.WaitForWindow(error) ||
-        !session.WaitForDisplayPhase(error) ||
-        !session.Hold(After(*session.watch.PongTime(), kSettleSeconds), error)) {
+    if (!session.StartInDisplayPhase(program, error)) {
         std::fprintf(stderr, "burst: %s\n", error.c_str());
         return 1;
     }
