@@ -51,3 +51,16 @@ configure_and_build() {
     say "building $dir"
     cmake --build "$TREVANE_ROOT/$dir" --parallel "$(nproc)"
 }
+
+# The folder for large downloads that later runs reuse (Debian roots, sysroots,
+# toolchains, the Windows SDL2 build, the wine prefix): the user's cache folder.
+trevane_cache_dir() {
+    local dir=${XDG_CACHE_HOME:-$HOME/.cache}/trevane2
+    mkdir -p "$dir" && printf '%s\n' "$dir"
+}
+
+# cache_key WORDS...: a short name for what a cached folder holds, so that a
+# change of its contents gives a new folder instead of a stale one.
+cache_key() {
+    printf '%s\n' "$*" | sha256sum | cut -c1-12
+}
