@@ -4,7 +4,7 @@
 #include <cctype>
 #include <fstream>
 #include <iterator>
-#include <zlib.h>
+#include <png.h>
 
 CPicture::CPicture(int width, int height, std::uint32_t fill)
     : width(width), height(height), pixels(static_cast<std::size_t>(width) * height, fill)
@@ -47,23 +47,6 @@ bool ReadNumber(const std::string& text, std::size_t& at, int& number)
         ++at;
     }
     return true;
-}
-
-void AppendBigEndian(std::string& out, std::uint32_t word)
-{
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.push_back(static_cast<char>((word >> shift) & 0xFF));
-}
-
-void AppendChunk(std::string& out, const char* type, const std::string& data)
-{
-    AppendBigEndian(out, static_cast<std::uint32_t>(data.size()));
-    std::string typed(type, 4);
-    typed += data;
-    out += typed;
-    const auto* bytes = reinterpret_cast<const Bytef*>(typed.data());
-    AppendBigEndian(out, static_cast<std::uint32_t>(
-                             crc32(crc32(0L, Z_NULL, 0), bytes, static_cast<uInt>(typed.size()))));
 }
 
 bool WriteFile(const std::string& path, const std::string& data, std::string& error)
@@ -137,39 +120,46 @@ bool CPicture::WritePbm(const std::string& path, std::string& error) const
     return WriteFile(path, text, error);
 }
 
-bool CPicture::WritePng(const std::string& path, std::string& error) const
+bool CPicture::ReadPng(const std::string& path, std::string& error)
 {
-    // Each row is one filter byte (0: none) and then R, G, B per pixel.
-    std::string raw;
-    raw.reserve(static_cast<std::size_t>(height) * (1 + 3 * static_cast<std::size_t>(width)));
-    for (int y = 0; y < height; ++y) {
-        raw.push_back(0);
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t rgb = At(x, y);
-            raw.push_back(static_cast<char>((rgb >> 16) & 0xFF));
-            raw.push_back(static_cast<char>((rgb >> 8) & 0xFF));
-            raw.push_back(static_cast<char>(rgb & 0xFF));
-        }
-    }
-    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
-    std::string packed(packedSize, '\0');
-    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
-                  reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()),
-                  Z_BEST_COMPRESSION) != Z_OK) {
-        error = "zlib could not compress the picture";
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
+        error = path + ": " + image.message;
         return false;
     }
-    packed.resize(packedSize);
+    // libpng converts whatever the file holds to 8-bit R, G, B.
+    image.format = PNG_FORMAT_RGB;
+    std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
+    if (png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) == 0) {
+        error = path + ": " + image.message;
+        return false;
+    }
+    CPicture read(static_cast<int>(image.width), static_cast<int>(image.height));
+    for (std::size_t i = 0; i < read.pixels.size(); ++i)
+        read.pixels[i] = static_cast<std::uint32_t>(rgb[3 * i]) << 16 |
+                         static_cast<std::uint32_t>(rgb[3 * i + 1]) << 8 | rgb[3 * i + 2];
+    *this = std::move(read);
+    return true;
+}
 
-    std::string header;
-    AppendBigEndian(header, static_cast<std::uint32_t>(width));
-    AppendBigEndian(header, static_cast<std::uint32_t>(height));
-    header +=
-        std::string("\x08\x02\x00\x00\x00", 5);  // 8 bits, RGB, deflate, no filter, no interlace
-
-    std::string png("\x89PNG\r\n\x1a\n", 8);
-    AppendChunk(png, "IHDR", header);
-    AppendChunk(png, "IDAT", packed);
-    AppendChunk(png, "IEND", "");
-    return WriteFile(path, png, error);
+bool CPicture::WritePng(const std::string& path, std::string& error) const
+{
+    std::vector<png_byte> rgb;
+    rgb.reserve(3 * pixels.size());
+    for (const std::uint32_t word : pixels) {
+        rgb.push_back(static_cast<png_byte>((word >> 16) & 0xFF));
+        rgb.push_back(static_cast<png_byte>((word >> 8) & 0xFF));
+        rgb.push_back(static_cast<png_byte>(word & 0xFF));
+    }
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGB;
+    if (png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) == 0) {
+        error = path + ": " + image.message;
+        return false;
+    }
+    return true;
 }

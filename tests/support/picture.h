@@ -1,7 +1,7 @@
 // CPicture is a picture read back from a window or from a file: width x height
 // words 0x00RRGGBB, rows from the top. The end-to-end tests compare the
 // program's window with a reference stored as a plain PBM, and write what they
-// saw as PNG so that a person can look at it.
+// saw as PNG so that a person can look at it; recorded frames are PNG too.
 #pragma once
 
 #include <cstdint>
@@ -30,7 +30,9 @@ public:
     bool ReadPbm(const std::string& path, std::string& error);
     // Only a black-and-white picture can be written: anything else is an error.
     bool WritePbm(const std::string& path, std::string& error) const;
-    // 8-bit RGB PNG, exact colours.
+    // 8-bit RGB PNG, exact colours, through libpng. Reading converts any PNG
+    // to 8-bit RGB.
+    bool ReadPng(const std::string& path, std::string& error);
     bool WritePng(const std::string& path, std::string& error) const;
 
     int width = 0;
