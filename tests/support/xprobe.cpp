@@ -3,15 +3,22 @@
 // (scripts/regenerate-reference, scripts/screenshot).
 //
 //   trevane_xprobe [--title T] [--wait-seconds S] [--wait-pixel X,Y]
-//                  [--pbm FILE] [--png FILE] PROGRAM [ARGUMENTS...]
+//                  [--pbm FILE] [--png FILE] [--frames DIR --every SECONDS]
+//                  PROGRAM [ARGUMENTS...]
 //
 // The capture is taken once the program has run at least S seconds and the
 // pixel (X, Y) of its window is no longer black, and then a moment later, so
 // that it shows a settled picture. Then the window gets a close request, and the
 // program must end with status 0 and nothing on standard output.
+//
+// With --frames, the window is also recorded from its appearance until the
+// awaited picture: a capture every SECONDS on a steady schedule, written to
+// DIR/frame-0001.png and on, and DIR/frames.txt, one line per frame with its
+// file name and the seconds from the program's start to its capture.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,6 +34,8 @@ struct COptions {
     int pixelY = -1;
     std::string pbmPath;
     std::string pngPath;
+    std::string framesDirectory;
+    double everySeconds = 0.1;
     std::string program;
     std::vector<std::string> arguments;
 };
@@ -35,7 +44,8 @@ struct COptions {
 {
     (void)std::fprintf(stderr,
                        "usage: trevane_xprobe [--title T] [--wait-seconds S] [--wait-pixel X,Y]"
-                       " [--pbm FILE] [--png FILE] PROGRAM [ARGUMENTS...]\n");
+                       " [--pbm FILE] [--png FILE] [--frames DIR --every SECONDS]"
+                       " PROGRAM [ARGUMENTS...]\n");
     std::exit(2);
 }
 
@@ -59,10 +69,15 @@ COptions Parse(int argc, char* argv[])
             options.pbmPath = value;
         else if (flag == "--png")
             options.pngPath = value;
+        else if (flag == "--frames")
+            options.framesDirectory = value;
+        else if (flag == "--every")
+            options.everySeconds = std::stod(value);
         else
             Usage();
     }
-    if (at >= argc || (options.pbmPath.empty() && options.pngPath.empty()))
+    if (at >= argc || (options.pbmPath.empty() && options.pngPath.empty()) ||
+        options.everySeconds <= 0)
         Usage();
     options.program = argv[at++];
     options.arguments.assign(argv + at, argv + argc);
@@ -75,25 +90,71 @@ COptions Parse(int argc, char* argv[])
     std::exit(1);
 }
 
-// Captures until the run is old enough and the marker pixel is drawn.
-CPicture WaitForPicture(CProgramRun& run, const COptions& options)
+// The frames of a recording, written as they are captured; the list of their
+// capture times is written at the end.
+struct CRecording {
+    std::string directory;
+    int count = 0;
+    std::string list;  // frames.txt
+
+    bool IsOn() const { return !directory.empty(); }
+
+    void Add(const CPicture& frame, double seconds)
+    {
+        char name[32];
+        (void)std::snprintf(name, sizeof name, "frame-%04d.png", ++count);
+        std::string error;
+        if (!frame.WritePng(directory + "/" + name, error))
+            Fail(error);
+        char line[64];
+        (void)std::snprintf(line, sizeof line, "%s %.4f\n", name, seconds);
+        list += line;
+    }
+
+    void WriteList() const
+    {
+        std::ofstream file(directory + "/frames.txt", std::ios::trunc);
+        file << list;
+        file.close();
+        if (!file)
+            Fail("cannot write " + directory + "/frames.txt");
+    }
+};
+
+bool ShowsTheAwaitedPicture(const CPicture& picture, const COptions& options)
+{
+    if (options.pixelX < 0)
+        return true;
+    const bool inside =
+        options.pixelX < picture.width && options.pixelY >= 0 && options.pixelY < picture.height;
+    return inside && picture.At(options.pixelX, options.pixelY) != CPicture::black;
+}
+
+// Captures until the run is old enough and the marker pixel is drawn. A
+// recording captures on every step, and the steps keep to their schedule
+// however long a capture and its file take.
+CPicture WaitForPicture(CProgramRun& run, const COptions& options, CRecording& recording)
 {
     const double timeoutSeconds = options.waitSeconds + 120.0;
+    const auto step = std::chrono::duration_cast<CChildProcess::Clock::duration>(
+        std::chrono::duration<double>(recording.IsOn() ? options.everySeconds : 0.1));
+    auto next = CChildProcess::Clock::now();
     CPicture picture;
     for (;;) {
         if (run.program.SecondsSinceStart() > timeoutSeconds)
             Fail("the window never showed the awaited picture");
         if (run.program.Wait(0))
             Fail("the program ended before the picture was taken");
-        const bool oldEnough = run.program.SecondsSinceStart() >= options.waitSeconds;
-        if (oldEnough && run.client.Capture(run.window, picture)) {
-            const bool inside = options.pixelX >= 0 && options.pixelX < picture.width &&
-                                options.pixelY >= 0 && options.pixelY < picture.height;
-            if (options.pixelX < 0 ||
-                (inside && picture.At(options.pixelX, options.pixelY) != CPicture::black))
+        const double seconds = run.program.SecondsSinceStart();
+        const bool oldEnough = seconds >= options.waitSeconds;
+        if ((oldEnough || recording.IsOn()) && run.client.Capture(run.window, picture)) {
+            if (recording.IsOn())
+                recording.Add(picture, seconds);
+            if (oldEnough && ShowsTheAwaitedPicture(picture, options))
                 break;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        next += step;
+        std::this_thread::sleep_until(next);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     if (!run.client.Capture(run.window, picture))
@@ -113,7 +174,11 @@ int main(int argc, char* argv[])
     if (!run.WaitForWindow(options.title, 60.0))
         Fail("no window titled \"" + options.title + "\" appeared");
 
-    const CPicture picture = WaitForPicture(run, options);
+    CRecording recording;
+    recording.directory = options.framesDirectory;
+    const CPicture picture = WaitForPicture(run, options, recording);
+    if (recording.IsOn())
+        recording.WriteList();
     if (!options.pbmPath.empty() && !picture.WritePbm(options.pbmPath, error))
         Fail(error);
     if (!options.pngPath.empty() && !picture.WritePng(options.pngPath, error))
@@ -128,5 +193,7 @@ int main(int argc, char* argv[])
              std::to_string(exit.signal) + "), its output: " + run.program.Output());
     std::printf("captured %dx%d after %.2f s\n", picture.width, picture.height,
                 exit.elapsedSeconds);
+    if (recording.IsOn())
+        std::printf("recorded %d frames in %s\n", recording.count, options.framesDirectory.c_str());
     return 0;
 }
