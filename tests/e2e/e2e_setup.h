@@ -1,6 +1,7 @@
 // What the end-to-end tests share: where they find the built program, the fail
-// shim and the reference picture, where they leave the pictures they saw (the
-// build passes these in), and the environment the program runs with.
+// shim, trevane_xprobe and the reference picture, where they leave the
+// pictures they saw (the build passes these in), and the environment the
+// program runs with.
 #pragma once
 
 #include <string>
@@ -9,6 +10,7 @@
 
 inline const char* const programPath = TREVANE2_PATH;
 inline const char* const failShimPath = TREVANE_FAIL_SHIM_PATH;
+inline const char* const xprobePath = TREVANE_XPROBE_PATH;
 inline const char* const referencePath = TREVANE_REFERENCE_PATH;
 inline const char* const outputDirectory = TREVANE_E2E_OUTPUT_DIR;
 
