@@ -5,6 +5,7 @@
 TREVANE_BUILD_PACKAGES="g++ cmake libsdl2-dev"
 TREVANE_TEST_PACKAGES="googletest libgtest-dev libbenchmark-dev xvfb libx11-dev libpng-dev libxtst-dev libgl1-mesa-dri"
 TREVANE_CHECK_PACKAGES="git clang-format clang-tidy"
+TREVANE_SCREENSHOT_PACKAGES="webp"
 TREVANE_BENCH_PACKAGES="libbenchmark-dev xvfb libx11-dev libxtst-dev libpng-dev libgl1-mesa-dri"
 
 say() { printf '==> %s\n' "$*"; }
