@@ -12,9 +12,10 @@
 // program must end with status 0 and nothing on standard output.
 //
 // With --frames, the window is also recorded from its appearance until the
-// awaited picture: a capture every SECONDS on a steady schedule, written to
-// DIR/frame-0001.png and on, and DIR/frames.txt, one line per frame with its
-// file name and the seconds from the program's start to its capture.
+// awaited picture: a capture every SECONDS (0.1 unless told) on a steady
+// schedule, written to DIR/frame-0001.png and on, and DIR/frames.txt, one line
+// per frame with its file name and the seconds from the program's start to its
+// capture.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
