@@ -75,10 +75,14 @@ TEST_F(EventsTest, MouseMotionSetsThePositionAndNotQuit)
     EXPECT_FALSE(pump.IsQuit());
 }
 
+// Two motions in a row are one run; a key between them keeps them apart.
 TEST_F(EventsTest, PollTakesOneEventPerCall)
 {
     Push(SDL_MOUSEMOTION, 1, 1);
+    Push(SDL_KEYDOWN);
     Push(SDL_MOUSEMOTION, 2, 2);
+    pump.Poll();
+    EXPECT_EQ(pump.mouseX, 1);
     pump.Poll();
     EXPECT_EQ(pump.mouseX, 1);
     pump.Poll();
