@@ -7,6 +7,10 @@ TREVANE_TEST_PACKAGES="googletest libgtest-dev libbenchmark-dev xvfb libx11-dev 
 TREVANE_CHECK_PACKAGES="git clang-format clang-tidy"
 TREVANE_SCREENSHOT_PACKAGES="webp"
 TREVANE_BENCH_PACKAGES="libbenchmark-dev xvfb libx11-dev libxtst-dev libpng-dev libgl1-mesa-dri"
+# scripts/test-platforms: the Clang target, and the arm64 cross build with its
+# extracted root and qemu-user.
+TREVANE_CLANG_PACKAGES="clang"
+TREVANE_ARM64_PACKAGES="g++-aarch64-linux-gnu qemu-user mmdebstrap cmake"
 
 say() { printf '==> %s\n' "$*"; }
 

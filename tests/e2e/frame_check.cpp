@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "tests/e2e/koch_prefixes.h"
+#include "tests/support/koch_prefixes.h"
 #include "tests/support/picture.h"
 
 namespace {
