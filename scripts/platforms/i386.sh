@@ -39,19 +39,22 @@ i386_run() {
         -- "$@" >"$i386_build/$log.log" 2>&1
 }
 
-# What a failed ctest run says about the failure: the failed tests, and the
-# first line that tells which leaf or pixel differed.
+# What a failed ctest run says about the failure: which leaves or which pixel
+# differed, as the tests print it, then the failed tests.
 i386_ctest_failure() {
     local log=$1 failed differed
     failed=$(sed -n '/The following tests FAILED:/,$p' "$log" |
-        sed -n 's/^[[:space:]]*[0-9]* - \(.*\) (.*)$/\1/p' | head -n 5 | paste -sd, - | sed 's/,/, /g')
-    differed=$(grep -m1 -iE 'first difference|leaf|leaves|pixel' "$log" |
-        sed -e 's/^[[:space:]]*//' -e 's|/src/||g')
+        sed -n 's/^[[:space:]]*[0-9]* - \(.*\) (.*)$/\1/p' | paste -sd, - | sed 's/,/, /g')
+    differed=$(grep -m1 -E '[0-9]+ of [0-9]+ leaves differ' "$log" | sed 's/ (leaves count from 0)//')
     if [ -n "$differed" ]; then
-        printf '%s (%s)' "$differed" "${failed:-a test failed}"
+        differed="$differed $(grep -m2 -E '^[[:space:]]*leaf [0-9]+: expected' "$log" |
+            sed 's/^[[:space:]]*//' | paste -sd';' - | sed 's/;/; /g')"
     else
-        printf '%s' "${failed:-no test ran}"
+        differed=$(grep -m1 -E 'first difference at|pixel \(' "$log" | sed 's/^[[:space:]]*//')
     fi
+    differed=${differed//\/src\//}
+    printf '%s' "${differed:+$differed; }"
+    printf 'failed: %s' "${failed:-no test ran}"
 }
 
 platform_i386() {
