@@ -140,10 +140,13 @@ debian_root() {
     mirror=$(debian_mirror)
     say "making a Debian $suite $arch root with mmdebstrap from $mirror" >&2
     say "  (downloads a few hundred MB the first time; log: $log)" >&2
-    say "  packages: $packages" >&2
-    if ! unshare --mount --fork --kill-child \
-        mmdebstrap --mode=root --variant=apt --architectures="$arch" \
-        --include="${packages// /,}" --aptopt='Acquire::Retries "3"' \
+    say "  packages: ${packages:-only the essential ones and apt}" >&2
+    local include=()
+    [ -z "$packages" ] || include=(--include="${packages// /,}")
+    # mmdebstrap's mounts and processes die with these private namespaces.
+    if ! unshare --mount --pid --fork --kill-child \
+        mmdebstrap --mode=root --variant=apt --architectures="$arch" "${include[@]}" \
+        --aptopt='Acquire::Retries "3"' \
         "$suite" "$partial" "deb $mirror $suite main" >"$log" 2>&1; then
         tail -n 20 "$log" >&2
         rm -rf --one-file-system "$partial"
@@ -193,6 +196,8 @@ set +e
 chroot "$merged" /usr/bin/env -i \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
     HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" "$@"
+# Not exec: this shell stays the init of the namespace and reaps orphans.
+exit $?
 '
 
 in_debian_root() {
