@@ -141,12 +141,15 @@ debian_root() {
     say "making a Debian $suite $arch root with mmdebstrap from $mirror" >&2
     say "  (downloads a few hundred MB the first time; log: $log)" >&2
     say "  packages: ${packages:-only the essential ones and apt}" >&2
-    local include=()
-    [ -z "$packages" ] || include=(--include="${packages// /,}")
+    local options=(--aptopt='Acquire::Retries "3"') proxy
+    [ -z "$packages" ] || options+=(--include="${packages// /,}")
+    # mmdebstrap reads none of the host's apt configuration: bring its proxy.
+    proxy=$(apt-config dump Acquire::http::Proxy 2>/dev/null |
+        sed -n 's/^Acquire::http::Proxy "\(.*\)";$/\1/p')
+    [ -z "$proxy" ] || options+=(--aptopt="Acquire::http::Proxy \"$proxy\"")
     # mmdebstrap's mounts and processes die with these private namespaces.
     if ! unshare --mount --pid --fork --kill-child \
-        mmdebstrap --mode=root --variant=apt --architectures="$arch" "${include[@]}" \
-        --aptopt='Acquire::Retries "3"' \
+        mmdebstrap --mode=root --variant=apt --architectures="$arch" "${options[@]}" \
         "$suite" "$partial" "deb $mirror $suite main" >"$log" 2>&1; then
         tail -n 20 "$log" >&2
         rm -rf --one-file-system "$partial"
