@@ -120,5 +120,8 @@ platform_i386() {
         platform_result FAIL "${compiler:-gcc}: ${detail%; } (logs in build/i386)"
         return 1
     fi
-    platform_result PASS "${compiler:-gcc}, default flags: $inProcess in-process tests, the finished window equals koch.pbm, x87 code refused at compile time"
+    local floatFlags
+    floatFlags=$(printf '%s\n' "$command" | grep -oE -- ' -(m[a-z0-9]+(=[a-z0-9]+)?|ffp-[a-z-]+=[a-z]+)' |
+        paste -sd' ' - | sed 's/^ *//; s/  */ /g')
+    platform_result PASS "${compiler:-gcc} in an i386 root, float flags from CMake only ($floatFlags): $inProcess in-process tests passed, the finished window equals koch.pbm, -mfpmath=387 refused at compile time"
 }
