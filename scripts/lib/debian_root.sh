@@ -168,6 +168,7 @@ debian_root() {
 
 # Runs inside the new namespaces: sets up the mounts, then COMMAND.
 # Arguments: ROOT SCRATCH N BIND... COMMAND..., where each BIND is rw:HOST:IN or ro:HOST:IN.
+# shellcheck disable=SC2016 # expanded by the shell in the namespaces
 TREVANE_IN_ROOT_SETUP='
 set -e
 root=$1 scratch=$2 count=$3
