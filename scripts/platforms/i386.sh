@@ -4,9 +4,10 @@
 # only the flags that the CMake files add, as a user there would, and runs the
 # in-process suite (the leaves against tests/data/koch-leaves.txt and the block
 # against tests/data/koch.pbm among it) and the end-to-end test that compares
-# the finished window with tests/data/koch.pbm, in an Xvfb inside the root. Then a negative control:
-# the vector's source compiled with x87 float code (-mfpmath=387) must be
-# refused by its compile-time check, or the check would not guard anything.
+# the finished window with tests/data/koch.pbm, in an Xvfb inside the root.
+# Then a negative control: the vector's source compiled with x87 float code
+# (-mfpmath=387) must be refused by its compile-time check, or the check would
+# not guard anything.
 #
 # The root is cached (scripts/lib/debian_root.sh); the build tree is
 # build/i386, made afresh each run and kept afterwards, with the logs of each
