@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "tests/e2e/e2e_setup.h"
-#include "tests/support/koch_prefixes.h"
 #include "tests/support/child_process.h"
+#include "tests/support/koch_prefixes.h"
 #include "tests/support/picture.h"
 
 namespace {
