@@ -6,6 +6,7 @@ TREVANE_BUILD_PACKAGES="g++ cmake libsdl2-dev"
 TREVANE_TEST_PACKAGES="googletest libgtest-dev libbenchmark-dev xvfb libx11-dev zlib1g-dev libxtst-dev libgl1-mesa-dri desktop-file-utils appstream"
 TREVANE_CHECK_PACKAGES="git clang-format clang-tidy"
 TREVANE_ICON_PACKAGES="imagemagick"
+TREVANE_PACKAGE_PACKAGES="g++ cmake libsdl2-dev dpkg-dev file"
 TREVANE_BENCH_PACKAGES="libbenchmark-dev xvfb libx11-dev libxtst-dev zlib1g-dev libgl1-mesa-dri"
 
 say() { printf '==> %s\n' "$*"; }
