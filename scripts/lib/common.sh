@@ -8,6 +8,10 @@ TREVANE_CHECK_PACKAGES="git clang-format clang-tidy"
 TREVANE_ICON_PACKAGES="imagemagick"
 TREVANE_PACKAGE_PACKAGES="g++ cmake libsdl2-dev dpkg-dev file"
 TREVANE_BENCH_PACKAGES="libbenchmark-dev xvfb libx11-dev libxtst-dev zlib1g-dev libgl1-mesa-dri"
+# scripts/test-platforms: the Clang target, and the arm64 cross build with its
+# extracted root and qemu-user.
+TREVANE_CLANG_PACKAGES="clang"
+TREVANE_ARM64_PACKAGES="g++-aarch64-linux-gnu qemu-user mmdebstrap cmake"
 
 say() { printf '==> %s\n' "$*"; }
 

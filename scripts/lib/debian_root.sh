@@ -140,10 +140,16 @@ debian_root() {
     mirror=$(debian_mirror)
     say "making a Debian $suite $arch root with mmdebstrap from $mirror" >&2
     say "  (downloads a few hundred MB the first time; log: $log)" >&2
-    say "  packages: $packages" >&2
-    if ! unshare --mount --fork --kill-child \
-        mmdebstrap --mode=root --variant=apt --architectures="$arch" \
-        --include="${packages// /,}" --aptopt='Acquire::Retries "3"' \
+    say "  packages: ${packages:-only the essential ones and apt}" >&2
+    local options=(--aptopt='Acquire::Retries "3"') proxy
+    [ -z "$packages" ] || options+=(--include="${packages// /,}")
+    # mmdebstrap reads none of the host's apt configuration: bring its proxy.
+    proxy=$(apt-config dump Acquire::http::Proxy 2>/dev/null |
+        sed -n 's/^Acquire::http::Proxy "\(.*\)";$/\1/p')
+    [ -z "$proxy" ] || options+=(--aptopt="Acquire::http::Proxy \"$proxy\"")
+    # mmdebstrap's mounts and processes die with these private namespaces.
+    if ! unshare --mount --pid --fork --kill-child \
+        mmdebstrap --mode=root --variant=apt --architectures="$arch" "${options[@]}" \
         "$suite" "$partial" "deb $mirror $suite main" >"$log" 2>&1; then
         tail -n 20 "$log" >&2
         rm -rf --one-file-system "$partial"
@@ -162,6 +168,7 @@ debian_root() {
 
 # Runs inside the new namespaces: sets up the mounts, then COMMAND.
 # Arguments: ROOT SCRATCH N BIND... COMMAND..., where each BIND is rw:HOST:IN or ro:HOST:IN.
+# shellcheck disable=SC2016 # expanded by the shell in the namespaces
 TREVANE_IN_ROOT_SETUP='
 set -e
 root=$1 scratch=$2 count=$3
@@ -193,6 +200,8 @@ set +e
 chroot "$merged" /usr/bin/env -i \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
     HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" "$@"
+# Not exec: this shell stays the init of the namespace and reaps orphans.
+exit $?
 '
 
 in_debian_root() {

@@ -2,10 +2,12 @@
 #
 # Builds the project in a Debian bookworm i386 root with Debian's own gcc and
 # only the flags that the CMake files add, as a user there would, and runs the
-# in-process suite and the end-to-end test that compares the finished window
-# with tests/data/koch.pbm, in an Xvfb inside the root. Then a negative control:
-# the vector's source compiled with x87 float code (-mfpmath=387) must be
-# refused by its compile-time check, or the check would not guard anything.
+# in-process suite (the leaves against tests/data/koch-leaves.txt and the block
+# against tests/data/koch.pbm among it) and the end-to-end test that compares
+# the finished window with tests/data/koch.pbm, in an Xvfb inside the root.
+# Then a negative control: the vector's source compiled with x87 float code
+# (-mfpmath=387) must be refused by its compile-time check, or the check would
+# not guard anything.
 #
 # The root is cached (scripts/lib/debian_root.sh); the build tree is
 # build/i386, made afresh each run and kept afterwards, with the logs of each
@@ -89,7 +91,16 @@ platform_i386() {
     i386_run "$root" in-process ctest --test-dir /build -LE e2e -j "$jobs" --output-on-failure \
         --no-tests=error || status=$?
     grep -E 'tests passed|tests failed' "$i386_build/in-process.log" || true
-    [ $status -eq 0 ] || problems+=("in-process: $(i386_ctest_failure "$i386_build/in-process.log")")
+    if [ $status -ne 0 ]; then
+        problems+=("in-process: $(i386_ctest_failure "$i386_build/in-process.log")")
+    else
+        # A suite without these proves nothing about the leaves or the picture.
+        local test
+        for test in KochTest.LeavesAreTheCheckedInList Reference.IsTheBlockAfterTheLastLeaf; do
+            grep -qE "${test//./[.]} [.]* +Passed" "$i386_build/in-process.log" ||
+                problems+=("in-process: $test did not run")
+        done
+    fi
     local inProcess
     inProcess=$(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' "$i386_build/in-process.log")
 
@@ -120,5 +131,8 @@ platform_i386() {
         platform_result FAIL "${compiler:-gcc}: ${detail%; } (logs in build/i386)"
         return 1
     fi
-    platform_result PASS "${compiler:-gcc}, default flags: $inProcess in-process tests, the finished window equals koch.pbm, x87 code refused at compile time"
+    local floatFlags
+    floatFlags=$(printf '%s\n' "$command" | grep -oE -- ' -(m[a-z0-9]+(=[a-z0-9]+)?|ffp-[a-z-]+=[a-z]+)' |
+        paste -sd' ' - | sed 's/^ *//; s/  */ /g')
+    platform_result PASS "${compiler:-gcc} in an i386 root, float flags from CMake only ($floatFlags): $inProcess in-process tests passed, the 1024 leaves and the block exact, the finished window equals koch.pbm, -mfpmath=387 refused at compile time"
 }
