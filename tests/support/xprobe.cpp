@@ -2,13 +2,15 @@
 // and captures it to a file, for scripts that need a real picture of it
 // (scripts/regenerate-reference, scripts/screenshot).
 //
-//   trevane_xprobe [--title T] [--wait-seconds S] [--wait-pixel X,Y]
-//                  [--pbm FILE] [--png FILE] [--frames DIR --every SECONDS]
-//                  PROGRAM [ARGUMENTS...]
+//   trevane_xprobe [--title T] [--window-seconds W] [--wait-seconds S]
+//                  [--wait-pixel X,Y] [--pbm FILE] [--png FILE]
+//                  [--frames DIR --every SECONDS] PROGRAM [ARGUMENTS...]
 //
-// The capture is taken once the program has run at least S seconds and the
-// pixel (X, Y) of its window is no longer black, and then a moment later, so
-// that it shows a settled picture. Then the window gets a close request, and the
+// The window must appear within W seconds: 60 unless told, more for a
+// program that installs itself first, as scripts/test-package's does. The
+// capture is taken once the program has run at least S seconds and the pixel
+// (X, Y) of its window is no longer black, and then a moment later, so that it
+// shows a settled picture. Then the window gets a close request, and the
 // program must end with status 0 and nothing on standard output.
 //
 // With --frames, the window is also recorded from its appearance until the
@@ -30,6 +32,7 @@ namespace {
 
 struct COptions {
     std::string title = "Trevane 2";
+    double windowSeconds = 60;
     double waitSeconds = 0;
     int pixelX = -1;
     int pixelY = -1;
@@ -43,10 +46,10 @@ struct COptions {
 
 [[noreturn]] void Usage()
 {
-    (void)std::fprintf(stderr,
-                       "usage: trevane_xprobe [--title T] [--wait-seconds S] [--wait-pixel X,Y]"
-                       " [--pbm FILE] [--png FILE] [--frames DIR --every SECONDS]"
-                       " PROGRAM [ARGUMENTS...]\n");
+    (void)std::fprintf(
+        stderr, "usage: trevane_xprobe [--title T] [--window-seconds W] [--wait-seconds S]"
+                " [--wait-pixel X,Y] [--pbm FILE] [--png FILE] [--frames DIR --every SECONDS]"
+                " PROGRAM [ARGUMENTS...]\n");
     std::exit(2);
 }
 
@@ -61,6 +64,8 @@ COptions Parse(int argc, char* argv[])
         const std::string value = argv[++at];
         if (flag == "--title")
             options.title = value;
+        else if (flag == "--window-seconds")
+            options.windowSeconds = std::stod(value);
         else if (flag == "--wait-seconds")
             options.waitSeconds = std::stod(value);
         else if (flag == "--wait-pixel" &&
@@ -172,7 +177,7 @@ int main(int argc, char* argv[])
     std::string error;
     if (!run.Start(options.program, {}, error, options.arguments))
         Fail(error);
-    if (!run.WaitForWindow(options.title, 60.0))
+    if (!run.WaitForWindow(options.title, options.windowSeconds))
         Fail("no window titled \"" + options.title + "\" appeared");
 
     CRecording recording;

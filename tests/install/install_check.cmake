@@ -1,0 +1,57 @@
+# Installs the build in BUILD_DIR with prefix /usr into DESTDIR, which it
+# empties first, and fails unless exactly these files landed there, each
+# hicolor PNG being of the size its folder names.
+#
+#   cmake -DBUILD_DIR=... -DDESTDIR=... [-DCONFIG=...] -P install_check.cmake
+set(expected
+  usr/bin/trevane2
+  usr/share/applications/org.trevane.Trevane2.desktop
+  usr/share/icons/hicolor/128x128/apps/org.trevane.Trevane2.png
+  usr/share/icons/hicolor/256x256/apps/org.trevane.Trevane2.png
+  usr/share/icons/hicolor/48x48/apps/org.trevane.Trevane2.png
+  usr/share/icons/hicolor/scalable/apps/org.trevane.Trevane2.svg
+  usr/share/metainfo/org.trevane.Trevane2.metainfo.xml)
+
+file(REMOVE_RECURSE ${DESTDIR})
+set(config_option "")
+if(CONFIG)
+  set(config_option --config ${CONFIG})
+endif()
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env DESTDIR=${DESTDIR}
+          ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix /usr ${config_option}
+  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed (${result}):\n${output}")
+endif()
+
+file(GLOB_RECURSE found LIST_DIRECTORIES false RELATIVE ${DESTDIR} ${DESTDIR}/*)
+list(SORT found)
+list(SORT expected)
+if(NOT found STREQUAL expected)
+  set(missing ${expected})
+  list(REMOVE_ITEM missing ${found})
+  set(unexpected ${found})
+  list(REMOVE_ITEM unexpected ${expected})
+  list(JOIN missing "\n  " missing)
+  list(JOIN unexpected "\n  " unexpected)
+  message(FATAL_ERROR "the install differs from the list in this file\n"
+                      "missing:\n  ${missing}\nnot expected:\n  ${unexpected}")
+endif()
+
+# A PNG's width and height are the big-endian words at bytes 16 and 20.
+foreach(path IN LISTS found)
+  if(path MATCHES "/hicolor/([0-9]+)x([0-9]+)/.*\\.png$")
+    set(want "${CMAKE_MATCH_1}x${CMAKE_MATCH_2}")
+    file(READ ${DESTDIR}/${path} header OFFSET 16 LIMIT 8 HEX)
+    string(SUBSTRING ${header} 0 8 width)
+    string(SUBSTRING ${header} 8 8 height)
+    math(EXPR width "0x${width}")
+    math(EXPR height "0x${height}")
+    if(NOT "${width}x${height}" STREQUAL want)
+      message(FATAL_ERROR "${path} is ${width}x${height}, not ${want}")
+    endif()
+  endif()
+endforeach()
+list(LENGTH found count)
+message(STATUS "installed the ${count} expected files, each icon of its size")
