@@ -1,14 +1,17 @@
 // trevane_xprobe: runs a program in a private X server, waits for its window
 // and captures it to a file, for scripts that need a real picture of it
-// (scripts/regenerate-reference, scripts/screenshot).
+// (scripts/regenerate-reference, scripts/screenshot), or that check it against
+// a reference (the Windows build under wine, scripts/platforms/windows.sh).
 //
 //   trevane_xprobe [--title T] [--wait-seconds S] [--wait-pixel X,Y]
-//                  [--pbm FILE] [--png FILE] PROGRAM [ARGUMENTS...]
+//                  [--pbm FILE] [--png FILE] [--expect FILE]
+//                  PROGRAM [ARGUMENTS...]
 //
 // The capture is taken once the program has run at least S seconds and the
 // pixel (X, Y) of its window is no longer black, and then a moment later, so
 // that it shows a settled picture. Then the window gets a close request, and the
-// program must end with status 0 and nothing on standard output.
+// program must end with status 0 and nothing on standard output. With
+// --expect, the capture must also equal that PBM to the pixel.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +30,7 @@ struct COptions {
     int pixelY = -1;
     std::string pbmPath;
     std::string pngPath;
+    std::string expectedPath;
     std::string program;
     std::vector<std::string> arguments;
 };
@@ -35,7 +39,7 @@ struct COptions {
 {
     (void)std::fprintf(stderr,
                        "usage: trevane_xprobe [--title T] [--wait-seconds S] [--wait-pixel X,Y]"
-                       " [--pbm FILE] [--png FILE] PROGRAM [ARGUMENTS...]\n");
+                       " [--pbm FILE] [--png FILE] [--expect FILE] PROGRAM [ARGUMENTS...]\n");
     std::exit(2);
 }
 
@@ -59,10 +63,13 @@ COptions Parse(int argc, char* argv[])
             options.pbmPath = value;
         else if (flag == "--png")
             options.pngPath = value;
+        else if (flag == "--expect")
+            options.expectedPath = value;
         else
             Usage();
     }
-    if (at >= argc || (options.pbmPath.empty() && options.pngPath.empty()))
+    if (at >= argc ||
+        (options.pbmPath.empty() && options.pngPath.empty() && options.expectedPath.empty()))
         Usage();
     options.program = argv[at++];
     options.arguments.assign(argv + at, argv + argc);
@@ -118,6 +125,14 @@ int main(int argc, char* argv[])
         Fail(error);
     if (!options.pngPath.empty() && !picture.WritePng(options.pngPath, error))
         Fail(error);
+    if (!options.expectedPath.empty()) {
+        CPicture expected;
+        if (!expected.ReadPbm(options.expectedPath, error))
+            Fail(error);
+        const std::string difference = picture.DescribeDifference(expected);
+        if (!difference.empty())
+            Fail("the window differs from " + options.expectedPath + ": " + difference);
+    }
 
     run.client.SendCloseRequest(run.window);
     if (!run.program.Wait(60.0))
