@@ -3,6 +3,15 @@
 // Angles are radians; on the y-down screen a positive angle turns clockwise.
 #pragma once
 
+#include <cfloat>
+
+// Every operation must round to float on its own: the curve's pixels depend on
+// it. A target that evaluates float expressions in a wider type (x87 on 32-bit
+// x86) gives other pixels, so it is refused here.
+static_assert(FLT_EVAL_METHOD == 0,
+              "float expressions must be evaluated in float: on 32-bit x86 build with SSE2 "
+              "float code (GCC and Clang: -msse2 -mfpmath=sse)");
+
 class CVector2 {
 public:
     CVector2(float x = 0, float y = 0) : x(x), y(y) {}

@@ -6,6 +6,10 @@ TREVANE_BUILD_PACKAGES="g++ cmake libsdl2-dev"
 TREVANE_TEST_PACKAGES="googletest libgtest-dev libbenchmark-dev xvfb libx11-dev zlib1g-dev libxtst-dev libgl1-mesa-dri"
 TREVANE_CHECK_PACKAGES="git clang-format clang-tidy"
 TREVANE_BENCH_PACKAGES="libbenchmark-dev xvfb libx11-dev libxtst-dev zlib1g-dev libgl1-mesa-dri"
+# scripts/test-platforms: the Clang target, and the arm64 cross build with its
+# extracted root and qemu-user.
+TREVANE_CLANG_PACKAGES="clang"
+TREVANE_ARM64_PACKAGES="g++-aarch64-linux-gnu qemu-user mmdebstrap cmake"
 # The Windows target of scripts/test-platforms: the cross compiler, wine, and
 # dpkg-source for Debian's SDL2 source package.
 TREVANE_WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev xvfb"

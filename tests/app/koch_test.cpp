@@ -1,136 +1,26 @@
 // The curve as it is presented, frame by frame, on the real screen with SDL's
-// software renderer. This executable defines SDL_Delay and SDL_RenderPresent
-// itself (the linker prefers them to libSDL2's): the pause records the frame
-// just presented instead of sleeping 20 ms, so a whole run takes no time.
-#include <SDL.h>
-#include <cstdlib>
-#include <dlfcn.h>
+// software renderer. CLeafRecorder takes over SDL_Delay in this executable:
+// each pause recovers the leaf just presented instead of sleeping 20 ms, so a
+// whole run takes no time.
+#include <cstdint>
 #include <gtest/gtest.h>
-#include <ostream>
-#include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/koch.h"
 #include "render/screen.h"
+#include "tests/support/leaf_recorder.h"
 
 namespace {
 
-struct Leaf {
-    int x0, y0, x1, y1;
-    bool operator==(const Leaf& o) const
-    {
-        return x0 == o.x0 && y0 == o.y0 && x1 == o.x1 && y1 == o.y1;
-    }
-};
+using Leaf = CLeafRecorder::Leaf;
 
-std::ostream& operator<<(std::ostream& out, const Leaf& l)
-{
-    return out << "(" << l.x0 << ", " << l.y0 << ")-(" << l.x1 << ", " << l.y1 << ")";
-}
+constexpr std::uint32_t kBlack = 0xFF000000u;
+const char* const leavesPath = TREVANE_LEAVES_PATH;
 
-constexpr Uint32 kBlack = 0xFF000000u;
-constexpr Uint32 kWhite = 0xFFFFFFFFu;
-
-// What the pauses saw. Each frame is checked as it arrives against the one
-// before, and the leaf that turns one into the other is recovered from them.
-struct Recorder {
-    bool active = false;
-    int presents = 0;  // since the last pause
-    std::vector<Uint32> pauses;
-    std::vector<int> presentsBeforePause;
-    std::vector<Leaf> leaves;  // recovered; an empty leaf drew nothing
-    std::vector<bool> drewSomething;
-    std::vector<std::string> faults;
-    std::vector<Uint32> previous;  // the frame presented before this one
-    int endX = 0, endY = 0;        // where the last leaf ended
-} recorder;
-
-std::vector<Uint32> PresentedFrame()
-{
-    std::vector<Uint32> frame(static_cast<size_t>(screen.width * screen.height));
-    if (SDL_RenderReadPixels(screen.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, frame.data(),
-                             screen.width * 4) != 0)
-        recorder.faults.push_back(std::string("cannot read the frame: ") + SDL_GetError());
-    return frame;
-}
-
-void Fault(const std::string& what)
-{
-    recorder.faults.push_back("after leaf " + std::to_string(recorder.pauses.size()) + ": " + what);
-}
-
-// Draws from the last end point to (x, y) on a copy of the previous frame.
-std::vector<Uint32> WithLineTo(int x, int y)
-{
-    std::vector<Uint32> expected = recorder.previous;
-    CScreen scratch;
-    scratch.width = screen.width;
-    scratch.height = screen.height;
-    scratch.pixels = reinterpret_cast<CColor*>(expected.data());
-    scratch.DrawLine(recorder.endX, recorder.endY, x, y, CColor(kWhite));
-    return expected;
-}
-
-// The leaf starts where the last one ended; its end is the one newly white
-// pixel from which a line gives exactly the frame that was presented.
-void RecoverLeaf(const std::vector<Uint32>& frame)
-{
-    std::vector<std::pair<int, int>> fresh;
-    for (size_t i = 0; i < frame.size(); ++i) {
-        if (frame[i] == recorder.previous[i])
-            continue;
-        if (frame[i] != kWhite)
-            return Fault("a pixel changed to something other than white");
-        fresh.push_back({static_cast<int>(i) % screen.width, static_cast<int>(i) / screen.width});
-    }
-    if (fresh.empty()) {
-        recorder.drewSomething.push_back(false);
-        recorder.leaves.push_back({recorder.endX, recorder.endY, recorder.endX, recorder.endY});
-        return;
-    }
-    for (const auto& [x, y] : fresh) {
-        if (WithLineTo(x, y) == frame) {
-            recorder.drewSomething.push_back(true);
-            recorder.leaves.push_back({recorder.endX, recorder.endY, x, y});
-            recorder.endX = x;
-            recorder.endY = y;
-            return;
-        }
-    }
-    Fault("the frame is not the last one plus one line from the last end point");
-}
-
-}  // namespace
-
-extern "C" void SDLCALL SDL_RenderPresent(SDL_Renderer* renderer)
-{
-    using Present = void (*)(SDL_Renderer*);
-    static const auto real = reinterpret_cast<Present>(dlsym(RTLD_NEXT, "SDL_RenderPresent"));
-    real(renderer);
-    ++recorder.presents;
-}
-
-extern "C" void SDLCALL SDL_Delay(Uint32 ms)
-{
-    if (!recorder.active) {
-        using Delay = void (*)(Uint32);
-        static const auto real = reinterpret_cast<Delay>(dlsym(RTLD_NEXT, "SDL_Delay"));
-        return real(ms);
-    }
-    const std::vector<Uint32> frame = PresentedFrame();
-    if (frame != std::vector<Uint32>(reinterpret_cast<Uint32*>(screen.pixels),
-                                     reinterpret_cast<Uint32*>(screen.pixels) + frame.size()))
-        Fault("the presented frame is not the block");
-    RecoverLeaf(frame);
-    recorder.pauses.push_back(ms);
-    recorder.presentsBeforePause.push_back(recorder.presents);
-    recorder.presents = 0;
-    recorder.previous = frame;
-}
-
-namespace {
+CLeafRecorder recorder;
 
 class KochTest : public testing::Test {
 protected:
@@ -147,15 +37,7 @@ protected:
                                  CVector2 p1 = CVector2(639, 240))
     {
         maxDepth = depth;
-        screen.Clear(CColor(0, 0, 0, 255));
-        screen.Present();
-        recorder = Recorder();
-        recorder.previous = PresentedFrame();
-        recorder.endX = static_cast<int>(p0.x);
-        recorder.endY = static_cast<int>(p0.y);
-        recorder.active = true;
-        DrawKoch(p0, p1, 0);
-        recorder.active = false;
+        recorder.Record(p0, p1);
         for (const std::string& fault : recorder.faults)
             ADD_FAILURE() << fault;
         return recorder.leaves;
@@ -164,9 +46,9 @@ protected:
     static void ExpectOnePresentAndOnePausePerLeaf(size_t leaves)
     {
         EXPECT_EQ(recorder.pauses.size(), leaves);
-        EXPECT_EQ(recorder.pauses, std::vector<Uint32>(leaves, 20u));
+        EXPECT_EQ(recorder.pauses, std::vector<std::uint32_t>(leaves, 20u));
         EXPECT_EQ(recorder.presentsBeforePause, std::vector<int>(leaves, 1));
-        EXPECT_EQ(recorder.presents, 0) << "presented after the last pause";
+        EXPECT_EQ(recorder.presentsSincePause, 0) << "presented after the last pause";
     }
 };
 
@@ -230,6 +112,34 @@ TEST_F(KochTest, DepthFiveDrawsTheWholeCurveLeafByLeaf)
             EXPECT_TRUE(x >= 0 && x <= 639 && y >= 55 && y <= 240) << "leaf " << k << " " << l;
         }
     }
+}
+
+// The checked-in list is the curve as drawn where its picture is the
+// reference: float arithmetic that rounds differently (a fused multiply-add,
+// wider intermediates) moves some leaf end points by a pixel.
+TEST_F(KochTest, LeavesAreTheCheckedInList)
+{
+    std::vector<Leaf> expected;
+    std::string error;
+    ASSERT_TRUE(CLeafRecorder::ReadList(leavesPath, expected, error))
+        << error << "\nMake it deliberately with scripts/regenerate-leaves.";
+    ASSERT_EQ(expected.size(), 1024u) << leavesPath;
+
+    const std::vector<Leaf> found = Run(5);
+    ASSERT_EQ(found.size(), expected.size());
+    const int shown = 20;
+    int differing = 0;
+    std::ostringstream listing;
+    for (size_t k = 0; k < found.size(); ++k) {
+        if (found[k] == expected[k])
+            continue;
+        if (++differing <= shown)
+            listing << "\n  leaf " << k << ": expected " << expected[k] << ", found " << found[k];
+    }
+    EXPECT_EQ(differing, 0)
+        << differing << " of 1024 leaves differ from " << leavesPath
+        << " (leaves count from 0):" << listing.str() << (differing > shown ? "\n  ..." : "")
+        << "\nIf the curve was changed on purpose, run scripts/regenerate-leaves.";
 }
 
 TEST_F(KochTest, ALeafWithinOnePixelDrawsNothingButIsStillShown)

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "tests/e2e/e2e_setup.h"
-#include "tests/e2e/koch_prefixes.h"
+#include "tests/support/koch_prefixes.h"
 #include "tests/support/program_run.h"
 
 namespace {

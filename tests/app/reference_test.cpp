@@ -1,13 +1,17 @@
 // The committed reference picture is the finished curve: checks on
 // tests/data/koch.pbm itself, so that a reference regenerated from a broken
-// program, or left stale by a change of the curve, does not slip in unseen.
+// program, or left stale by a change of the curve, does not slip in unseen,
+// and a build that draws another picture fails without any X server.
+#include <filesystem>
 #include <gtest/gtest.h>
 
-#include "tests/e2e/e2e_setup.h"
-#include "tests/e2e/koch_prefixes.h"
+#include "tests/support/koch_prefixes.h"
 #include "tests/support/picture.h"
 
 namespace {
+
+const char* const referencePath = TREVANE_REFERENCE_PATH;
+const char* const outputDirectory = TREVANE_OUTPUT_DIR;
 
 TEST(Reference, IsTheCurveFromEdgeToEdgeBulgingUpward)
 {
@@ -43,8 +47,16 @@ TEST(Reference, IsTheBlockAfterTheLastLeaf)
     CKochPrefixes prefixes;
     ASSERT_TRUE(prefixes.Record(error)) << error;
     std::string why;
-    EXPECT_EQ(prefixes.MatchingLeafCount(reference, why), prefixes.LeafCount())
-        << why << "\nIf the curve was changed on purpose, run scripts/regenerate-reference.";
+    if (prefixes.MatchingLeafCount(reference, why) == prefixes.LeafCount())
+        return;
+    const std::string drawn = std::string(outputDirectory) + "/block-after-the-last-leaf.png";
+    std::string writeError;
+    std::error_code ignored;
+    std::filesystem::create_directories(outputDirectory, ignored);
+    const bool written = prefixes.Finished().WritePng(drawn, writeError);
+    ADD_FAILURE() << "the block after the last leaf is not the reference: " << why << "\n"
+                  << (written ? "the block is in " + drawn : writeError)
+                  << "\nIf the curve was changed on purpose, run scripts/regenerate-reference.";
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 // CKochPrefixes knows every picture the animation can show: the cleared block,
-// and the block after each of its leaves. It runs the program's own DrawKoch
-// in this process on SDL's dummy video driver with the software renderer,
-// where this executable's SDL_Delay (which the linker prefers to libSDL2's)
-// looks at the block at every pause instead of sleeping. The end-to-end tests
-// use it to tell whether a frame read back from the real window is the curve
-// drawn up to some leaf and nothing else.
+// and the block after each of its leaves. It records the program's own
+// DrawKoch in this process with CLeafRecorder, on SDL's dummy video driver
+// with the software renderer. The reference checks use it to compare the
+// finished block with tests/data/koch.pbm, the end-to-end tests to tell whether
+// a frame read back from the real window is the curve drawn up to some leaf
+// and nothing else.
 #pragma once
 
 #include <string>
@@ -25,8 +25,8 @@ public:
     // with the first pixel that rules it out in why.
     int MatchingLeafCount(const CPicture& picture, std::string& why) const;
 
-    // Called at every pause of the animation while Record runs.
-    void OnPause();
+    // The block after the last leaf, white on black.
+    CPicture Finished() const;
 
 private:
     static constexpr int never = 1 << 30;
@@ -35,5 +35,4 @@ private:
     int height = 0;
     std::vector<int> whiteAfter;  // per pixel: the leaf count from which it is white
     int leafCount = 0;
-    std::string fault;
 };

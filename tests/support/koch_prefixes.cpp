@@ -1,20 +1,11 @@
-#include "tests/e2e/koch_prefixes.h"
+#include "tests/support/koch_prefixes.h"
 
-#include <SDL.h>
-#include <algorithm>
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
-#include "app/koch.h"
 #include "render/screen.h"
+#include "tests/support/leaf_recorder.h"
 
 namespace {
-
-CKochPrefixes* recording = nullptr;
-
-const Uint32 opaqueBlack = 0xFF000000;
-const Uint32 opaqueWhite = 0xFFFFFFFF;
 
 std::string PixelName(int x, int y)
 {
@@ -22,15 +13,6 @@ std::string PixelName(int x, int y)
 }
 
 }  // namespace
-
-// Every pause of the animation comes here instead of sleeping in libSDL2.
-extern "C" void SDL_Delay(Uint32 ms)
-{
-    if (recording != nullptr)
-        recording->OnPause();
-    else
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
 
 bool CKochPrefixes::Record(std::string& error)
 {
@@ -40,40 +22,42 @@ bool CKochPrefixes::Record(std::string& error)
     // process with the program's report line.
     screen.Init("Trevane 2", 640, 480);
     screen.CreateBuffer();
-    screen.Clear(CColor(0, 0, 0, 255));
-
+    CLeafRecorder recorder;
+    recorder.Record(CVector2(0, 240), CVector2(639, 240));
     width = screen.width;
     height = screen.height;
-    whiteAfter.assign(static_cast<std::size_t>(width) * height, never);
-    leafCount = 0;
-    fault.clear();
-    for (int i = 0; i < width * height; ++i)
-        if (screen.pixels[i].Argb() != opaqueBlack)
-            fault = "the cleared block is not all opaque black";
-
-    recording = this;
-    DrawKoch(CVector2(0, 240), CVector2(639, 240), 0);
-    recording = nullptr;
     screen.Close();
+    if (!recorder.faults.empty()) {
+        error = recorder.faults.front();
+        return false;
+    }
 
-    error = fault;
-    return fault.empty();
+    // The recorder has seen every frame be the one before plus its leaf's
+    // line, so drawing the leaves again gives each pixel's first leaf.
+    std::vector<CColor> block(static_cast<std::size_t>(width) * height, CColor(0, 0, 0, 255));
+    CScreen scratch;
+    scratch.width = width;
+    scratch.height = height;
+    scratch.pixels = block.data();
+    whiteAfter.assign(block.size(), never);
+    leafCount = 0;
+    for (const CLeafRecorder::Leaf& l : recorder.leaves) {
+        ++leafCount;
+        scratch.DrawLine(l.x0, l.y0, l.x1, l.y1, CColor(255, 255, 255, 255));
+        for (std::size_t i = 0; i < block.size(); ++i)
+            if (whiteAfter[i] == never && block[i].Argb() != CColor(0, 0, 0, 255).Argb())
+                whiteAfter[i] = leafCount;
+    }
+    return true;
 }
 
-void CKochPrefixes::OnPause()
+CPicture CKochPrefixes::Finished() const
 {
-    ++leafCount;
-    for (int i = 0; i < width * height && fault.empty(); ++i) {
-        const Uint32 word = screen.pixels[i].Argb();
-        if (word == opaqueWhite && whiteAfter[i] == never)
-            whiteAfter[i] = leafCount;
-        else if (word == opaqueBlack && whiteAfter[i] != never)
-            fault = "pixel " + PixelName(i % width, i / width) + " turned black again at leaf " +
-                    std::to_string(leafCount);
-        else if (word != opaqueWhite && word != opaqueBlack)
-            fault = "pixel " + PixelName(i % width, i / width) +
-                    " is neither opaque black nor opaque white";
-    }
+    CPicture picture(width, height);
+    for (int i = 0; i < width * height; ++i)
+        if (whiteAfter[i] != never)
+            picture.pixels[i] = CPicture::white;
+    return picture;
 }
 
 int CKochPrefixes::MatchingLeafCount(const CPicture& picture, std::string& why) const

@@ -1,0 +1,46 @@
+// trevane_koch_leaves: draws the program's curve in this process, on SDL's
+// dummy video driver with the software renderer, and writes its leaves to
+// FILE in drawing order, one "x0 y0 x1 y1" a line. scripts/regenerate-leaves
+// runs it to make tests/data/koch-leaves.txt.
+//
+//   trevane_koch_leaves FILE
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "render/screen.h"
+#include "tests/support/leaf_recorder.h"
+
+int main(int argc, char* argv[])
+{
+    if (argc != 2) {
+        (void)std::fprintf(stderr, "usage: trevane_koch_leaves FILE\n");
+        return 2;
+    }
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    // The program's own set-up; a failing SDL call ends this process with the
+    // program's report line.
+    screen.Init("Trevane 2", 640, 480);
+    screen.CreateBuffer();
+    CLeafRecorder recorder;
+    recorder.Record(CVector2(0, 240), CVector2(639, 240));
+    screen.Close();
+    for (const std::string& fault : recorder.faults)
+        (void)std::fprintf(stderr, "%s\n", fault.c_str());
+    if (!recorder.faults.empty())
+        return 1;
+
+    std::ofstream out(argv[1]);
+    out << "# The leaves of Trevane 2's Koch curve from (0, 240) to (639, 240), depth 5,\n"
+           "# in drawing order, one a line: x0 y0 x1 y1, the end points truncated to\n"
+           "# pixels as the curve hands them to the line rasteriser.\n"
+           "# Made by scripts/regenerate-leaves from the program's own code.\n";
+    CLeafRecorder::WriteList(out, recorder.leaves);
+    out.close();
+    if (!out) {
+        (void)std::fprintf(stderr, "cannot write %s\n", argv[1]);
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,67 @@
+// CLeafRecorder runs the program's own DrawKoch in this process and recovers,
+// from the frames it presents, the line of every leaf: the truncated end
+// points that DrawKoch hands to the rasteriser. The curve test, the reference
+// checks and trevane_koch_leaves (which writes tests/data/koch-leaves.txt) use it.
+//
+// It needs a screen that is set up (Init and CreateBuffer) on a renderer that
+// can read its frames back: the in-process tests' dummy video driver with the
+// software renderer. An executable that links it takes over SDL_Delay and
+// SDL_RenderPresent (the linker prefers the definitions in leaf_recorder.cpp
+// to libSDL2's): while a recording runs, a pause looks at the frame just
+// presented instead of sleeping, so a whole run takes no time. Otherwise both
+// do what SDL's own do.
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "geometry/vector2.h"
+
+class CLeafRecorder {
+public:
+    struct Leaf {
+        int x0, y0, x1, y1;
+        bool operator==(const Leaf& o) const
+        {
+            return x0 == o.x0 && y0 == o.y0 && x1 == o.x1 && y1 == o.y1;
+        }
+        bool operator!=(const Leaf& o) const { return !(*this == o); }
+    };
+
+    // Clears and presents the block, then draws the curve from p0 to p1 on it.
+    // Every frame must be the one before plus one white line from where the
+    // last leaf ended; anything else is a fault.
+    void Record(CVector2 p0, CVector2 p1);
+
+    // What the recording saw, one entry per pause. A leaf whose end points
+    // truncate to one pixel draws nothing: it starts and ends where the last
+    // one ended.
+    std::vector<Leaf> leaves;
+    std::vector<bool> drewSomething;
+    std::vector<std::uint32_t> pauses;  // each pause's milliseconds
+    std::vector<int> presentsBeforePause;
+    int presentsSincePause = 0;  // after the last pause: should stay 0
+    std::vector<std::string> faults;
+
+    // The leaves list: '#' comment lines, then one leaf a line, "x0 y0 x1 y1".
+    static void WriteList(std::ostream& out, const std::vector<Leaf>& leaves);
+    static bool ReadList(const std::string& path, std::vector<Leaf>& leaves, std::string& error);
+
+    // Called from SDL_RenderPresent and SDL_Delay while recording.
+    void OnPresent() { ++presentsSincePause; }
+    void OnPause(std::uint32_t ms);
+
+private:
+    std::vector<std::uint32_t> PresentedFrame();
+    std::vector<std::uint32_t> WithLineTo(int x, int y) const;
+    void RecoverLeaf(const std::vector<std::uint32_t>& frame);
+    void Fault(const std::string& what);
+
+    std::vector<std::uint32_t> previous;  // the frame presented before this one
+    int endX = 0;                         // where the last leaf ended
+    int endY = 0;
+};
+
+std::ostream& operator<<(std::ostream& out, const CLeafRecorder::Leaf& leaf);
