@@ -142,12 +142,11 @@ windows_prepare() {
 }
 
 windows_build_exe() {
-    # TODO: drop the two OFFs once tests and benchmarks are left out by
-    # themselves where GTest and Google Benchmark are not found.
+    # Nothing is switched off: mingw-w64 has no GTest or Google Benchmark, so
+    # the tests and benchmarks leave themselves out.
     configure_and_build "$windows_build" Release \
         -DCMAKE_TOOLCHAIN_FILE="$TREVANE_ROOT/$TREVANE_WINDOWS_TOOLCHAIN" \
-        -DCMAKE_PREFIX_PATH="$windows_sdl2" -DTREVANE_WARNINGS_AS_ERRORS=ON \
-        -DTREVANE_TESTS=OFF -DTREVANE_BENCHMARKS=OFF ||
+        -DCMAKE_PREFIX_PATH="$windows_sdl2" -DTREVANE_WARNINGS_AS_ERRORS=ON ||
         { windows_failure="trevane2.exe did not build"; return 1; }
     [ -e "$(dirname "$windows_exe")/SDL2.dll" ] ||
         { windows_failure="the build did not put SDL2.dll beside trevane2.exe"; return 1; }
