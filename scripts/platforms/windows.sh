@@ -39,9 +39,9 @@ windows_apt() {
 windows_fetch_sdl2_source() {
     local folder=$1 package=$2 version=$3 apt=$1/apt release mirror
     release=$(. /etc/os-release && printf '%s' "$VERSION_CODENAME")
-    mirror=$(apt-get indextargets --format '$(REPO_URI)' "Release: $release" | head -n 1)
+    mirror=$(apt-get indextargets --format '$(REPO_URI)' "Release: $release" | sed -n 1p)
     if [ -z "$mirror" ]; then
-        say "the machine's apt sources name no mirror for $release; run apt-get update first"
+        say "the machine's apt sources (/etc/apt/sources.list*) name no Debian mirror for $release"
         return 1
     fi
     mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial" "$apt/sources.list.d" \
@@ -64,7 +64,7 @@ windows_build_sdl2() {
     package=$(dpkg-query -W -f='${source:Package}' libsdl2-dev)
     version=$(dpkg-query -W -f='${Version}' libsdl2-dev)
     compiler=$(readlink -f "$(command -v $TREVANE_WINDOWS_TRIPLET-g++)")
-    key=$(cache_key "$package" "$version" "$compiler" "$($compiler --version | head -n 1)" \
+    key=$(cache_key "$package" "$version" "$compiler" "$($compiler --version | sed -n 1p)" \
         "$(sha256sum <"$TREVANE_ROOT/$TREVANE_WINDOWS_TOOLCHAIN")")
     folder=$(trevane_cache_dir)/sdl2-$version-$TREVANE_WINDOWS_TRIPLET-$key
     windows_sdl2=$folder
