@@ -24,17 +24,21 @@ arm64_sysroot() {
     mirror=$(arm64_debian_mirror)
     key=$(cache_key arm64 bookworm "$mirror" $TREVANE_ARM64_ROOT_PACKAGES)
     root=$(trevane_cache_dir)/arm64-sysroot-$key
-    if [ -e "$root/usr/lib/aarch64-linux-gnu/libSDL2.so" ]; then
-        say "reusing the arm64 root $root" >&2
-    else
-        say "extracting an arm64 bookworm root from $mirror into $root: $TREVANE_ARM64_ROOT_PACKAGES" >&2
-        rm -rf "$root.partial"
-        mmdebstrap --quiet --variant=extract --arch=arm64 \
-            --include="${TREVANE_ARM64_ROOT_PACKAGES// /,}" \
-            bookworm "$root.partial" "$mirror" >&2 || return 1
-        rm -rf "$root"
-        mv "$root.partial" "$root"
-    fi
+    # One extraction at a time: another run may be making the same root.
+    (
+        flock 9
+        if [ -e "$root/usr/lib/aarch64-linux-gnu/libSDL2.so" ]; then
+            say "reusing the arm64 root $root"
+        else
+            say "extracting an arm64 bookworm root from $mirror into $root: $TREVANE_ARM64_ROOT_PACKAGES"
+            rm -rf "$root.partial"
+            mmdebstrap --quiet --variant=extract --arch=arm64 \
+                --include="${TREVANE_ARM64_ROOT_PACKAGES// /,}" \
+                bookworm "$root.partial" "$mirror" || exit 1
+            rm -rf "$root"
+            mv "$root.partial" "$root"
+        fi
+    ) 9>"$root.lock" >&2 || return 1
     printf '%s\n' "$root"
 }
 

@@ -64,8 +64,8 @@ TEST(Vector2, RotateRoundsEachProductToFloat)
         // The curve's turn. Fused: 0x40F75943 and 0xBFF1AE94 or 0xBFF1AE91;
         // x87: 0x40F75943, 0xBFF1AE93.
         {"(5.5, 5.75) by -pi/3", -1.0471976f, 5.5f, 5.75f, "0x40F75942", "0xBFF1AE92"},
-        // 0.095: the cosine and sine in double, then rounded; float cosf and
-        // sinf need not give these bits.
+        // 0.095: the cosine and sine in double, then rounded. Float sinf
+        // (glibc's) gives 0x3DC2447A: Rotate(float) must not call it.
         {"(1, 0) by 0.095", 0.095f, 1, 0, "0x3F7ED87E", "0x3DC24479"},
         // Fused or x87: 0x406D5E15, 0x41326EFF.
         {"(4.75, 10.75) by 0.095", 0.095f, 4.75f, 10.75f, "0x406D5E16", "0x41326F00"},

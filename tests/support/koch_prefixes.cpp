@@ -32,22 +32,10 @@ bool CKochPrefixes::Record(std::string& error)
         return false;
     }
 
-    // The recorder has seen every frame be the one before plus its leaf's
-    // line, so drawing the leaves again gives each pixel's first leaf.
-    std::vector<CColor> block(static_cast<std::size_t>(width) * height, CColor(0, 0, 0, 255));
-    CScreen scratch;
-    scratch.width = width;
-    scratch.height = height;
-    scratch.pixels = block.data();
-    whiteAfter.assign(block.size(), never);
-    leafCount = 0;
-    for (const CLeafRecorder::Leaf& l : recorder.leaves) {
-        ++leafCount;
-        scratch.DrawLine(l.x0, l.y0, l.x1, l.y1, CColor(255, 255, 255, 255));
-        for (std::size_t i = 0; i < block.size(); ++i)
-            if (whiteAfter[i] == never && block[i].Argb() != CColor(0, 0, 0, 255).Argb())
-                whiteAfter[i] = leafCount;
-    }
+    leafCount = static_cast<int>(recorder.leaves.size());
+    whiteAfter.resize(recorder.whiteFromLeaf.size());
+    for (std::size_t i = 0; i < whiteAfter.size(); ++i)
+        whiteAfter[i] = recorder.whiteFromLeaf[i] == 0 ? never : recorder.whiteFromLeaf[i];
     return true;
 }
 

@@ -42,12 +42,14 @@ void CLeafRecorder::Record(CVector2 p0, CVector2 p1)
     *this = CLeafRecorder();
     screen.Clear(CColor(0, 0, 0, 255));
     screen.Present();
-    previous = PresentedFrame();
+    ReadFrame(previous);
+    scratch = previous;
     for (std::uint32_t word : previous)
         if (word != CColor(0, 0, 0, 255).Argb()) {
             Fault("the cleared frame is not all opaque black");
             return;
         }
+    whiteFromLeaf.assign(previous.size(), 0);
     endX = static_cast<int>(p0.x);
     endY = static_cast<int>(p0.y);
     recording = this;
@@ -57,49 +59,55 @@ void CLeafRecorder::Record(CVector2 p0, CVector2 p1)
 
 void CLeafRecorder::OnPause(std::uint32_t ms)
 {
-    std::vector<std::uint32_t> frame = PresentedFrame();
+    ReadFrame(frame);
     const auto* block = reinterpret_cast<const std::uint32_t*>(screen.pixels);
     if (!std::equal(frame.begin(), frame.end(), block))
         Fault("the presented frame is not the block");
-    RecoverLeaf(frame);
+    RecoverLeaf();
     pauses.push_back(ms);
     presentsBeforePause.push_back(presentsSincePause);
     presentsSincePause = 0;
-    previous = std::move(frame);
+    std::swap(previous, frame);
 }
 
-std::vector<std::uint32_t> CLeafRecorder::PresentedFrame()
+void CLeafRecorder::ReadFrame(std::vector<std::uint32_t>& into)
 {
-    std::vector<std::uint32_t> frame(static_cast<size_t>(screen.width) * screen.height);
-    if (SDL_RenderReadPixels(screen.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, frame.data(),
+    into.resize(static_cast<size_t>(screen.width) * screen.height);
+    if (SDL_RenderReadPixels(screen.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, into.data(),
                              screen.width * 4) != 0)
         Fault(std::string("cannot read the frame back: ") + SDL_GetError());
-    return frame;
 }
 
-// Draws from the last end point to (x, y) on a copy of the previous frame.
-std::vector<std::uint32_t> CLeafRecorder::WithLineTo(int x, int y) const
+// Draws from the last end point to (x, y) on scratch, which holds the previous
+// frame, and tells whether that gives the frame just presented. Scratch then
+// holds the previous frame again, or, on a match, the frame.
+bool CLeafRecorder::LineToGivesFrame(int x, int y)
 {
-    std::vector<std::uint32_t> expected = previous;
-    CScreen scratch;
-    scratch.width = screen.width;
-    scratch.height = screen.height;
-    scratch.pixels = reinterpret_cast<CColor*>(expected.data());
-    scratch.DrawLine(endX, endY, x, y, CColor(opaqueWhite));
-    return expected;
+    CScreen drawn;
+    drawn.width = screen.width;
+    drawn.height = screen.height;
+    drawn.pixels = reinterpret_cast<CColor*>(scratch.data());
+    drawn.DrawLine(endX, endY, x, y, CColor(opaqueWhite));
+    if (scratch == frame)
+        return true;
+    scratch = previous;
+    return false;
 }
 
 // The leaf starts where the last one ended; its end is the one newly white
 // pixel from which a line gives exactly the frame that was presented.
-void CLeafRecorder::RecoverLeaf(const std::vector<std::uint32_t>& frame)
+void CLeafRecorder::RecoverLeaf()
 {
     std::vector<std::pair<int, int>> fresh;
     for (size_t i = 0; i < frame.size(); ++i) {
         if (frame[i] == previous[i])
             continue;
-        if (frame[i] != opaqueWhite)
+        if (frame[i] != opaqueWhite) {
+            scratch = frame;  // go on from the frame as it is
             return Fault("a pixel changed to something other than white");
+        }
         fresh.emplace_back(static_cast<int>(i) % screen.width, static_cast<int>(i) / screen.width);
+        whiteFromLeaf[i] = static_cast<int>(pauses.size()) + 1;
     }
     if (fresh.empty()) {
         drewSomething.push_back(false);
@@ -114,7 +122,7 @@ void CLeafRecorder::RecoverLeaf(const std::vector<std::uint32_t>& frame)
     std::stable_sort(fresh.begin(), fresh.end(),
                      [&](const auto& a, const auto& b) { return distance(a) > distance(b); });
     for (const auto& [x, y] : fresh) {
-        if (WithLineTo(x, y) == frame) {
+        if (LineToGivesFrame(x, y)) {
             drewSomething.push_back(true);
             leaves.push_back({endX, endY, x, y});
             endX = x;
@@ -122,6 +130,7 @@ void CLeafRecorder::RecoverLeaf(const std::vector<std::uint32_t>& frame)
             return;
         }
     }
+    scratch = frame;
     Fault("the frame is not the last one plus one line from the last end point");
 }
 

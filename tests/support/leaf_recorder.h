@@ -43,6 +43,9 @@ public:
     std::vector<std::uint32_t> pauses;  // each pause's milliseconds
     std::vector<int> presentsBeforePause;
     int presentsSincePause = 0;  // after the last pause: should stay 0
+    // Per pixel of the block: how many leaves had been shown when it turned
+    // white, 0 if it never did.
+    std::vector<int> whiteFromLeaf;
     std::vector<std::string> faults;
 
     // The leaves list: '#' comment lines, then one leaf a line, "x0 y0 x1 y1".
@@ -54,12 +57,14 @@ public:
     void OnPause(std::uint32_t ms);
 
 private:
-    std::vector<std::uint32_t> PresentedFrame();
-    std::vector<std::uint32_t> WithLineTo(int x, int y) const;
-    void RecoverLeaf(const std::vector<std::uint32_t>& frame);
+    void ReadFrame(std::vector<std::uint32_t>& into);
+    bool LineToGivesFrame(int x, int y);
+    void RecoverLeaf();
     void Fault(const std::string& what);
 
-    std::vector<std::uint32_t> previous;  // the frame presented before this one
+    std::vector<std::uint32_t> frame;     // the frame just presented
+    std::vector<std::uint32_t> previous;  // the frame presented before it
+    std::vector<std::uint32_t> scratch;   // the previous frame, to draw a candidate line on
     int endX = 0;                         // where the last leaf ended
     int endY = 0;
 };
