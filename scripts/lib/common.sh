@@ -13,6 +13,9 @@ TREVANE_BENCH_PACKAGES="libbenchmark-dev xvfb libx11-dev libxtst-dev libpng-dev 
 # extracted root and qemu-user.
 TREVANE_CLANG_PACKAGES="clang"
 TREVANE_ARM64_PACKAGES="g++-aarch64-linux-gnu qemu-user mmdebstrap cmake"
+# The Windows target of scripts/test-platforms: the cross compiler, wine, and
+# dpkg-source for Debian's SDL2 source package.
+TREVANE_WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev xvfb"
 
 say() { printf '==> %s\n' "$*"; }
 

@@ -7,8 +7,6 @@
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <iomanip>
-#include <sstream>
 #include <thread>
 
 #include "tests/e2e/e2e_setup.h"
@@ -38,13 +36,6 @@ const CEndCase endCases[] = {
     {"CloseRequestInDisplayPhase", CEnding::CloseRequest, CPhase::Display},
     {"SigtermInDisplayPhase", CEnding::Sigterm, CPhase::Display},
 };
-
-std::string Hex(std::uint32_t rgb)
-{
-    std::ostringstream text;
-    text << "0x" << std::hex << std::uppercase << std::setw(6) << std::setfill('0') << rgb;
-    return text.str();
-}
 
 std::string OutputPath(const std::string& what)
 {
@@ -156,22 +147,11 @@ void ExpectFinishedPictureIsTheReference(CProgramRun& run)
     ASSERT_TRUE(expected.ReadPbm(referencePath, error))
         << error << "\nThe reference is never made by a test; make it deliberately with "
         << "scripts/regenerate-reference and look at it before committing it.";
-    if (picture == expected)
+    const std::string difference = picture.DescribeDifference(expected);
+    if (difference.empty())
         return;
-    std::ostringstream difference;
-    if (picture.width != expected.width || picture.height != expected.height) {
-        difference << "the window is " << picture.width << "x" << picture.height
-                   << ", the reference " << expected.width << "x" << expected.height;
-    } else {
-        std::size_t i = 0;
-        while (picture.pixels[i] == expected.pixels[i])
-            ++i;
-        difference << "first difference at (" << i % picture.width << ", " << i / picture.width
-                   << "): expected " << Hex(expected.pixels[i]) << ", found "
-                   << Hex(picture.pixels[i]);
-    }
-    ADD_FAILURE() << "the finished picture differs from " << referencePath << ": "
-                  << difference.str() << "\n  seen:     " << Keep(picture, "seen")
+    ADD_FAILURE() << "the finished picture differs from " << referencePath << ": " << difference
+                  << "\n  seen:     " << Keep(picture, "seen")
                   << "\n  expected: " << Keep(expected, "expected");
 }
 

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <iomanip>
 #include <iterator>
 #include <png.h>
+#include <sstream>
 
 CPicture::CPicture(int width, int height, std::uint32_t fill)
     : width(width), height(height), pixels(static_cast<std::size_t>(width) * height, fill)
@@ -14,6 +16,34 @@ CPicture::CPicture(int width, int height, std::uint32_t fill)
 bool CPicture::operator==(const CPicture& other) const
 {
     return width == other.width && height == other.height && pixels == other.pixels;
+}
+
+namespace {
+
+std::string Hex(std::uint32_t rgb)
+{
+    std::ostringstream text;
+    text << "0x" << std::hex << std::uppercase << std::setw(6) << std::setfill('0') << rgb;
+    return text.str();
+}
+
+}  // namespace
+
+std::string CPicture::DescribeDifference(const CPicture& expected) const
+{
+    std::ostringstream difference;
+    if (width != expected.width || height != expected.height) {
+        difference << "the picture is " << width << "x" << height << ", the one expected "
+                   << expected.width << "x" << expected.height;
+        return difference.str();
+    }
+    const auto wrong = std::mismatch(pixels.begin(), pixels.end(), expected.pixels.begin());
+    if (wrong.first == pixels.end())
+        return "";
+    const auto i = static_cast<std::size_t>(wrong.first - pixels.begin());
+    difference << "first difference at (" << i % width << ", " << i / width << "): expected "
+               << Hex(*wrong.second) << ", found " << Hex(*wrong.first);
+    return difference.str();
 }
 
 bool CPicture::IsBlackAndWhite() const

@@ -21,6 +21,11 @@ public:
     bool operator==(const CPicture& other) const;
     bool operator!=(const CPicture& other) const { return !(*this == other); }
 
+    // Empty when this picture equals expected; otherwise what differs: the
+    // sizes, or the first wrong pixel in reading order, with the colour
+    // expected there and the one found.
+    std::string DescribeDifference(const CPicture& expected) const;
+
     // True when every pixel is pure black or pure white.
     bool IsBlackAndWhite() const;
 

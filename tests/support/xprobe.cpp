@@ -1,9 +1,10 @@
 // trevane_xprobe: runs a program in a private X server, waits for its window
 // and captures it to a file, for scripts that need a real picture of it
-// (scripts/regenerate-reference, scripts/screenshot).
+// (scripts/regenerate-reference, scripts/screenshot), or that check it against
+// a reference (the Windows build under wine, scripts/platforms/windows.sh).
 //
 //   trevane_xprobe [--title T] [--window-seconds W] [--wait-seconds S]
-//                  [--wait-pixel X,Y] [--pbm FILE] [--png FILE]
+//                  [--wait-pixel X,Y] [--pbm FILE] [--png FILE] [--expect FILE]
 //                  [--frames DIR --every SECONDS] PROGRAM [ARGUMENTS...]
 //
 // The window must appear within W seconds: 60 unless told, more for a
@@ -11,7 +12,8 @@
 // capture is taken once the program has run at least S seconds and the pixel
 // (X, Y) of its window is no longer black, and then a moment later, so that it
 // shows a settled picture. Then the window gets a close request, and the
-// program must end with status 0 and nothing on standard output.
+// program must end with status 0 and nothing on standard output. With
+// --expect, the capture must also equal that PBM to the pixel.
 //
 // With --frames, the window is also recorded from its appearance until the
 // awaited picture: a capture every SECONDS (0.1 unless told) on a steady
@@ -40,16 +42,17 @@ struct COptions {
     std::string pngPath;
     std::string framesDirectory;
     double everySeconds = 0.1;
+    std::string expectedPath;
     std::string program;
     std::vector<std::string> arguments;
 };
 
 [[noreturn]] void Usage()
 {
-    (void)std::fprintf(
-        stderr, "usage: trevane_xprobe [--title T] [--window-seconds W] [--wait-seconds S]"
-                " [--wait-pixel X,Y] [--pbm FILE] [--png FILE] [--frames DIR --every SECONDS]"
-                " PROGRAM [ARGUMENTS...]\n");
+    (void)std::fprintf(stderr,
+                       "usage: trevane_xprobe [--title T] [--window-seconds W] [--wait-seconds S]"
+                       " [--wait-pixel X,Y] [--pbm FILE] [--png FILE] [--expect FILE]"
+                       " [--frames DIR --every SECONDS] PROGRAM [ARGUMENTS...]\n");
     std::exit(2);
 }
 
@@ -79,10 +82,13 @@ COptions Parse(int argc, char* argv[])
             options.framesDirectory = value;
         else if (flag == "--every")
             options.everySeconds = std::stod(value);
+        else if (flag == "--expect")
+            options.expectedPath = value;
         else
             Usage();
     }
-    if (at >= argc || (options.pbmPath.empty() && options.pngPath.empty()) ||
+    if (at >= argc ||
+        (options.pbmPath.empty() && options.pngPath.empty() && options.expectedPath.empty()) ||
         options.everySeconds <= 0)
         Usage();
     options.program = argv[at++];
@@ -189,6 +195,14 @@ int main(int argc, char* argv[])
         Fail(error);
     if (!options.pngPath.empty() && !picture.WritePng(options.pngPath, error))
         Fail(error);
+    if (!options.expectedPath.empty()) {
+        CPicture expected;
+        if (!expected.ReadPbm(options.expectedPath, error))
+            Fail(error);
+        const std::string difference = picture.DescribeDifference(expected);
+        if (!difference.empty())
+            Fail("the window differs from " + options.expectedPath + ": " + difference);
+    }
 
     run.client.SendCloseRequest(run.window);
     if (!run.program.Wait(60.0))
