@@ -38,6 +38,8 @@ public:
 
     bool Start(const std::string& path, const std::vector<std::string>& arguments,
                std::string& error);
+    // The full path of a program found in PATH, or "" when there is none.
+    static std::string FindInPath(const std::string& name);
 
     // Collects output and waits until the child ends or the timeout passes.
     // Returns true once the child has ended (then Exit() is valid).
