@@ -22,10 +22,11 @@ using Clock = std::chrono::steady_clock;
 const double animationSeconds = 20.48;
 // Only there to stop a hanging run; no test asserts how fast anything is.
 const double timeoutSeconds = 120.0;
-// A close request waits behind every event queued before it. Motion runs
-// count as one event each, and a close through the window comes with a
-// window event of its own; a few focus and expose events may come too.
-const std::size_t fewPasses = 10;
+// A close request waits one display pass for each event queued before it. A
+// run of motion events counts as one, so only the other events count: the
+// window events of the window's creation (shown, exposed, focus...), and the
+// one that comes with the close. Without the runs it would be thousands.
+const std::size_t fewPasses = 30;
 
 double SecondsBetween(Clock::time_point from, Clock::time_point to)
 {
@@ -135,6 +136,13 @@ TEST(MotionFlood, CloseDuringTheAnimationIsTakenRightAfterTheCurve)
     ASSERT_LT(trace.QuitTaken(), trace.Calls().size()) << "no poll took the quit request";
     EXPECT_LE(trace.DisplayPasses(), fewPasses)
         << "the close request waited behind the motion of the animation";
+    // Runs of motion are broken only by other events.
+    std::size_t motionPasses = 0;
+    for (const CTraceCall& call : trace.Calls())
+        motionPasses +=
+            call.function == "SDL_PollEvent" && call.Argument(0) == CSdlTrace::motionType;
+    EXPECT_LE(motionPasses, trace.DisplayPasses() - motionPasses + 1)
+        << "a run of motion events took more than one display pass";
     // The animation's last present is the 1024th.
     std::size_t lastLeaf = 0;
     for (std::size_t i = 0, presents = 0; i < trace.Calls().size() && presents < 1024; ++i)
