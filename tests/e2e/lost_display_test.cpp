@@ -8,6 +8,15 @@
 // On Wayland, SDL 2.26 makes a quit request of the lost connection, which the
 // display loop takes once the curve is complete; the program then prints its
 // report line for CSDL::PollEvent.
+//
+// On a compositor that draws no window decorations, as weston, SDL 2.26 draws
+// them with libdecor. When the connection dies while events are still
+// queued, libdecor's cairo plugin (0.1.1) spins in its dispatch for ever, at
+// 100 % of a core, and SDL's SIGTERM handler can only queue a quit that is
+// never read; in these tests it happened to about one run in four. That is a
+// fault of the library, which the program cannot reach: these runs tell SDL
+// to leave libdecor out (SDL_VIDEO_WAYLAND_ALLOW_LIBDECOR=0), which weston's
+// kiosk shell, drawing the window without decorations anyway, does not see.
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <thread>
@@ -82,6 +91,7 @@ TEST_P(LostDisplay, EndsTheRunWithStatusOne)
         ASSERT_TRUE(run.Start(programPath, environment, error)) << error;
         ASSERT_TRUE(run.WaitForWindow("Trevane 2", timeoutSeconds)) << "no window titled Trevane 2";
     } else {
+        environment.emplace_back("SDL_VIDEO_WAYLAND_ALLOW_LIBDECOR", "0");
         ASSERT_TRUE(wayland.Start(environment, error)) << error;
     }
     if (row.phase == CPhase::Animation) {
