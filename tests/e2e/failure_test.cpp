@@ -94,7 +94,7 @@ TEST_P(FailingCall, PrintsItsReportLineAndExitsOne)
     const CChildExit& exit = run.program.Exit();
     EXPECT_EQ(run.program.Output(), std::string("Error in ") + row.where + " : " + text + "\n");
     EXPECT_TRUE(exit.exited) << "ended by signal " << exit.signal;
-    EXPECT_EQ(exit.status, 1);
+    EXPECT_EQ(exit.status, 1) << "standard error:\n" << run.program.ErrorOutput();
     if (row.inDisplayPhase) {
         EXPECT_GE(exit.elapsedSeconds, 20.48) << "the call failed before the animation was over";
     }

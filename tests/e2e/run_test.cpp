@@ -211,7 +211,7 @@ TEST_P(EndOfRun, TakenAfterTheCurveWithStatusZero)
     ASSERT_TRUE(run.program.Wait(timeoutSeconds)) << "the program did not end";
     const CChildExit& exit = run.program.Exit();
     EXPECT_TRUE(exit.exited) << "ended by signal " << exit.signal;
-    EXPECT_EQ(exit.status, 0);
+    EXPECT_EQ(exit.status, 0) << "standard error:\n" << run.program.ErrorOutput();
     EXPECT_EQ(run.program.Output(), "");
     EXPECT_GE(exit.elapsedSeconds, animationSeconds) << "the animation was cut short";
 }

@@ -18,8 +18,8 @@
 // Handles and pointers are written as %p, event types as 0x%x. operator
 // delete[] is written only for a block that was handed to SDL_UpdateTexture,
 // and only where the shim's operator delete[] is the one in force: with
-// AddressSanitizer's runtime loaded first, the trace says so in a first line
-// "# delete[] not traced" (LeakSanitizer then sees a block never freed).
+// AddressSanitizer's runtime loaded first, its own comes first, and the trace
+// says so in a first line "# delete[] not traced".
 // SDL's calls to itself never pass through here, only the program's.
 #include <SDL.h>
 #include <atomic>
@@ -320,11 +320,15 @@ void operator delete[](void* pointer, std::size_t /*size*/) noexcept
 
 namespace {
 
-// Whether the process's operator delete[] is the one above.
+// Whether the process's operator delete[] is the one above: whether the
+// library that defines it is the one this function lives in.
 bool DeleteIsOurs()
 {
-    void (*ours)(void*) noexcept = &::operator delete[];
-    return dlsym(RTLD_DEFAULT, "_ZdaPv") == reinterpret_cast<void*>(ours);
+    Dl_info inForce{};
+    Dl_info here{};
+    return dladdr(dlsym(RTLD_DEFAULT, "_ZdaPv"), &inForce) != 0 &&
+           dladdr(reinterpret_cast<void*>(&DeleteIsOurs), &here) != 0 &&
+           inForce.dli_fbase == here.dli_fbase;
 }
 
 }  // namespace

@@ -125,7 +125,8 @@ int main(int argc, char* argv[])
     const CChildExit& exit = run.program.Exit();
     if (!exit.exited || exit.status != 0 || !run.program.Output().empty())
         Fail("the program ended badly (status " + std::to_string(exit.status) + ", signal " +
-             std::to_string(exit.signal) + "), its output: " + run.program.Output());
+             std::to_string(exit.signal) + "), its output: " + run.program.Output() +
+             run.program.ErrorOutput());
     std::printf("captured %dx%d after %.2f s\n", picture.width, picture.height,
                 exit.elapsedSeconds);
     return 0;

@@ -1,0 +1,177 @@
+// One whole run of the real trevane2 with the SDL shim tracing its calls
+// (TREVANE_TRACE), closed by a window manager's close request in the display
+// phase. The trace shows what no picture can: that every frame, in both
+// phases, is followed by its 20 ms pause; that nothing is presented once the
+// quit request has been taken; and that shut-down releases everything in its
+// order. The run also must write nothing to standard error.
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/e2e/e2e_setup.h"
+#include "tests/support/program_run.h"
+#include "tests/support/sdl_trace.h"
+
+namespace {
+
+const double timeoutSeconds = 120.0;
+// Display passes to see before the close request: enough to show the pace.
+const std::size_t displayPasses = 25;
+
+// Whole lines that a library under the program is known to write to standard
+// error in a run that is otherwise normal; each entry says whose it is and
+// why. None so far: SDL 2.26 on X11 with Mesa's software GLX under Xvfb
+// writes nothing, nor do the sanitizers with their suppressed reports.
+// (libwayland's "error: XDG_RUNTIME_DIR is invalid or not set in the
+// environment." comes only when SDL tries Wayland, with no X display: that
+// run is not a normal one, and it is refused.)
+const std::vector<std::string> allowedErrorLines = {};
+
+std::vector<std::string> UnexpectedLines(const std::string& text)
+{
+    std::vector<std::string> unexpected;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (std::find(allowedErrorLines.begin(), allowedErrorLines.end(), line) ==
+            allowedErrorLines.end())
+            unexpected.push_back(line);
+    }
+    return unexpected;
+}
+
+// The calls around index at, for a failure message.
+std::string Around(const CSdlTrace& trace, std::size_t at)
+{
+    std::ostringstream text;
+    const std::vector<CTraceCall>& calls = trace.Calls();
+    const std::size_t from = at < 4 ? 0 : at - 4;
+    for (std::size_t i = from; i < calls.size() && i < at + 5; ++i) {
+        text << (i == at ? "\n  > " : "\n    ") << i << " " << calls[i].function;
+        for (const std::string& argument : calls[i].arguments)
+            text << " " << argument;
+    }
+    return text.str();
+}
+
+std::string TracePath()
+{
+    std::error_code ignored;
+    std::filesystem::create_directories(outputDirectory, ignored);
+    const std::string path = std::string(outputDirectory) + "/TracedRun.trace";
+    std::filesystem::remove(path, ignored);
+    return path;
+}
+
+// Reads the trace until the display loop has polled this often.
+void WaitForDisplayPasses(CProgramRun& run, const std::string& path, std::size_t passes)
+{
+    for (;;) {
+        ASSERT_LT(run.program.SecondsSinceStart(), timeoutSeconds)
+            << "the display loop never made " << passes << " passes";
+        ASSERT_FALSE(run.program.Wait(0)) << "the program ended early";
+        CSdlTrace trace;
+        std::string error;
+        if (trace.Read(path, error) && trace.DisplayPasses() >= passes)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+}
+
+// Between two presents, and after the last one, exactly one pause of 20 ms.
+void ExpectOnePausePerPresent(const CSdlTrace& trace, std::size_t end)
+{
+    const std::vector<CTraceCall>& calls = trace.Calls();
+    std::size_t present = trace.Find("SDL_RenderPresent");
+    ASSERT_LT(present, end) << "nothing was presented";
+    while (present < end) {
+        const std::size_t next = trace.Find("SDL_RenderPresent", present + 1);
+        const std::size_t stop = next < end ? next : end;
+        int pauses = 0;
+        for (std::size_t i = present + 1; i < stop; ++i) {
+            if (calls[i].function != "SDL_Delay")
+                continue;
+            ++pauses;
+            ASSERT_EQ(calls[i].Argument(0), "20")
+                << "a pause of another length" << Around(trace, i);
+        }
+        ASSERT_EQ(pauses, 1) << "a present not followed by exactly one pause"
+                             << Around(trace, present);
+        present = next;
+    }
+}
+
+TEST(TracedRun, PacesEveryFrameStopsAtTheQuitAndShutsDownInOrder)
+{
+    const std::string path = TracePath();
+    CProgramRun::Environment environment = ProgramEnvironment(sdlShimPath);
+    environment.emplace_back("TREVANE_TRACE", path);
+    CProgramRun run;
+    std::string error;
+    ASSERT_TRUE(run.Start(programPath, environment, error)) << error;
+    ASSERT_TRUE(run.WaitForWindow("Trevane 2", timeoutSeconds)) << "no window titled Trevane 2";
+
+    ASSERT_NO_FATAL_FAILURE(WaitForDisplayPasses(run, path, 1));
+    // Motion in the display phase is taken in runs; it must not upset the pace.
+    for (int step = 0; step <= 10; ++step)
+        ASSERT_TRUE(run.client.MovePointer(run.window, 30 * step, 20 * step));
+    ASSERT_NO_FATAL_FAILURE(WaitForDisplayPasses(run, path, displayPasses));
+    ASSERT_TRUE(run.client.SendCloseRequest(run.window));
+    ASSERT_TRUE(run.program.Wait(timeoutSeconds)) << "the program did not end";
+
+    const CChildExit& exit = run.program.Exit();
+    EXPECT_TRUE(exit.exited) << "ended by signal " << exit.signal;
+    EXPECT_EQ(exit.status, 0) << "standard error:\n" << run.program.ErrorOutput();
+    EXPECT_EQ(run.program.Output(), "");
+    for (const std::string& line : UnexpectedLines(run.program.ErrorOutput()))
+        ADD_FAILURE() << "written to standard error: " << line;
+
+    CSdlTrace trace;
+    ASSERT_TRUE(trace.Read(path, error)) << error;
+    const std::vector<CTraceCall>& calls = trace.Calls();
+    const std::size_t quit = trace.QuitTaken();
+    ASSERT_LT(quit, calls.size()) << "the quit request was never taken; the trace is " << path;
+
+    // The animation: 1024 frames, each paused and pumped, before the first poll.
+    const std::size_t firstPoll = trace.Find("SDL_PollEvent");
+    EXPECT_EQ(trace.Count("SDL_PumpEvents"), 1024u);
+    EXPECT_EQ(trace.Find("SDL_PumpEvents", firstPoll), calls.size())
+        << "pumped in the display phase" << Around(trace, trace.Find("SDL_PumpEvents", firstPoll));
+    EXPECT_GE(trace.DisplayPasses(), displayPasses);
+    EXPECT_GE(trace.Count("SDL_RenderPresent"), 1024 + displayPasses);
+
+    ExpectOnePausePerPresent(trace, quit);
+    for (std::size_t i = quit + 1; i < calls.size(); ++i) {
+        EXPECT_NE(calls[i].function, "SDL_RenderPresent")
+            << "presented after the quit was taken" << Around(trace, i);
+        EXPECT_NE(calls[i].function, "SDL_UpdateTexture")
+            << "uploaded after the quit was taken" << Around(trace, i);
+    }
+
+    // Shut-down: the block, then the texture, the renderer and the window,
+    // each the one that was made, then SDL itself; and nothing after it.
+    const auto madeBy = [&](const char* function, std::size_t argument) {
+        const std::size_t at = trace.Find(function);
+        return at < calls.size() ? calls[at].Argument(argument) : std::string("(none)");
+    };
+    std::vector<std::string> expected;
+    // Under AddressSanitizer its own delete[] comes first and the shim cannot
+    // see the block go (nor can LeakSanitizer: a global still points at it);
+    // the run of the normal build checks it.
+    if (trace.TracesDelete())
+        expected.push_back("delete[] " + madeBy("SDL_UpdateTexture", 1));
+    expected.push_back("SDL_DestroyTexture " + madeBy("SDL_CreateTexture", 0));
+    expected.push_back("SDL_DestroyRenderer " + madeBy("SDL_CreateRenderer", 0));
+    expected.push_back("SDL_DestroyWindow " + madeBy("SDL_CreateWindow", 0));
+    expected.push_back("SDL_Quit ");
+    std::vector<std::string> shutDown;
+    for (std::size_t i = quit + 1; i < calls.size(); ++i)
+        shutDown.push_back(calls[i].function + " " + calls[i].Argument(0));
+    EXPECT_EQ(shutDown, expected) << "the trace is " << path;
+}
+
+}  // namespace
