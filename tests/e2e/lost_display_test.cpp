@@ -116,6 +116,11 @@ TEST_P(LostDisplay, EndsTheRunWithStatusOne)
     EXPECT_EQ(exit.status, 1);
     if (row.system == CSystem::X11) {
         EXPECT_EQ(run.program.Output(), "");
+        // Xlib's two wordings, depending on how the connection broke.
+        const std::string text = run.program.ErrorOutput();
+        EXPECT_TRUE(text.find("fatal IO error") != std::string::npos ||
+                    text.find("X connection to") != std::string::npos)
+            << "not Xlib's text on standard error: " << text;
         return;
     }
     const std::string& output = run.program.Output();
