@@ -1,9 +1,14 @@
 #include "platform/sdl_access.h"
 
-#include <SDL_syswm.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#ifdef SDL_VIDEO_DRIVER_WAYLAND
+// Only where SDL has a Wayland driver: on Windows this header brings in
+// <windows.h>, whose CreateWindow macro would rename the method below.
+#include <SDL_syswm.h>
+#endif
 
 CSDL sdl;
 
