@@ -4,6 +4,7 @@
 // shows exactly the program's picture.
 #pragma once
 
+#include <cstdlib>
 #include <string>
 
 #include "tests/e2e/e2e_setup.h"
@@ -24,6 +25,13 @@ struct CWestonRun {
         // its window.
         run.client.MovePointerToCorner();
         CProgramRun::Environment onWayland = environment;
+        // In the sanitizer tree: SDL 2.26's Wayland driver and libdecor leave
+        // a few allocations of their own at exit (libdecor's frame, its
+        // title, and two blocks inside SDL that have no symbols), which
+        // LeakSanitizer would report as the program's. The address and
+        // undefined-behaviour checks stay on.
+        if (const char* options = std::getenv("ASAN_OPTIONS"))
+            onWayland.emplace_back("ASAN_OPTIONS", std::string(options) + ":detect_leaks=0");
         onWayland.emplace_back("SDL_VIDEODRIVER", "wayland");
         onWayland.emplace_back("WAYLAND_DISPLAY", CWestonServer::socketName);
         onWayland.emplace_back("XDG_RUNTIME_DIR", weston.RuntimeDirectory());
