@@ -4,6 +4,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#ifdef SDL_VIDEO_DRIVER_WAYLAND
+// Only where SDL has a Wayland driver: on Windows this header brings in
+// <windows.h>, whose CreateWindow macro would rename the method below.
+#include <SDL_syswm.h>
+#endif
+
 CSDL sdl;
 
 namespace {
@@ -18,6 +24,34 @@ bool FellBackOnNoDisplay()
     if ((asked != nullptr && *asked != '\0') || driver == nullptr)
         return false;
     return std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+}
+
+// SDL 2.26's Wayland driver turns a compositor that has gone away into an
+// ordinary quit request and sets no error text. libwayland keeps the fatal
+// error of the connection, and SDL hands out the connection with the window's
+// system information. Returns the error (an errno value), or 0.
+int LostDisplayError()
+{
+#ifdef SDL_VIDEO_DRIVER_WAYLAND
+    const char* driver = SDL_GetCurrentVideoDriver();
+    // SDL numbers its windows from 1, and the program makes only one.
+    SDL_Window* window = SDL_GetWindowFromID(1);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (driver == nullptr || std::strcmp(driver, "wayland") != 0 || window == nullptr ||
+        SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_WAYLAND)
+        return 0;
+    // SDL has loaded the library already; this only finds it.
+    void* library = SDL_LoadObject("libwayland-client.so.0");
+    using GetError = int (*)(wl_display*);
+    const auto getError =
+        reinterpret_cast<GetError>(SDL_LoadFunction(library, "wl_display_get_error"));
+    const int error = getError == nullptr ? 0 : getError(info.info.wl.display);
+    SDL_UnloadObject(library);
+    return error;
+#else
+    return 0;
+#endif
 }
 
 }  // namespace
@@ -102,7 +136,18 @@ void CSDL::Quit() { SDL_Quit(); }
 
 void CSDL::Delay(Uint32 ms) { SDL_Delay(ms); }
 
-int CSDL::PollEvent(SDL_Event* event) { return SDL_PollEvent(event); }
+int CSDL::PollEvent(SDL_Event* event)
+{
+    const int result = SDL_PollEvent(event);
+    if (result == 1 && event->type == SDL_QUIT) {
+        const int lost = LostDisplayError();
+        if (lost != 0) {
+            SDL_SetError("Lost the connection to the Wayland display: %s", std::strerror(lost));
+            Error("CSDL::PollEvent");
+        }
+    }
+    return result;
+}
 
 int CSDL::PeepEvents(SDL_Event* events, int count, SDL_eventaction action, Uint32 minType,
                      Uint32 maxType)

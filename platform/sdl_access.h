@@ -20,6 +20,9 @@ public:
     int UpdateTexture(SDL_Texture* texture, const SDL_Rect* rect, const void* pixels, int pitch);
     int RenderCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* source,
                    const SDL_Rect* destination);
+    // Pumps the window system's events first. Checked in one case only: a quit
+    // request that SDL made of a lost Wayland display connection.
+    int PollEvent(SDL_Event* event);
 
     // Unchecked: SDL gives these no way to report a failure that matters here.
     void DestroyWindow(SDL_Window* window);
@@ -27,7 +30,6 @@ public:
     void DestroyTexture(SDL_Texture* texture);
     void Quit();
     void Delay(Uint32 ms);
-    int PollEvent(SDL_Event* event);  // pumps the window system's events first
     int PeepEvents(SDL_Event* events, int count, SDL_eventaction action, Uint32 minType,
                    Uint32 maxType);  // reads the queue as it is, without pumping
     void PumpEvents();

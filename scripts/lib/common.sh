@@ -3,7 +3,7 @@
 
 # The Debian packages each kind of work needs.
 TREVANE_BUILD_PACKAGES="g++ cmake libsdl2-dev"
-TREVANE_TEST_PACKAGES="googletest libgtest-dev libbenchmark-dev xvfb libx11-dev libpng-dev libxtst-dev libgl1-mesa-dri desktop-file-utils appstream"
+TREVANE_TEST_PACKAGES="googletest libgtest-dev libbenchmark-dev xvfb libx11-dev libpng-dev libxtst-dev libgl1-mesa-dri desktop-file-utils appstream weston openbox"
 TREVANE_CHECK_PACKAGES="git clang-format clang-tidy"
 TREVANE_SCREENSHOT_PACKAGES="webp"
 TREVANE_ICON_PACKAGES="imagemagick"

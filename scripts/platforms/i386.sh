@@ -19,14 +19,16 @@
 i386_picture_test='^EachPhase/EndOfRun\.TakenAfterTheCurveWithStatusZero/CloseRequestInDisplayPhase$'
 
 # The build's and the tests' packages, less the tools that only ever run on the
-# host around a build, plus build-essential.
+# host around a build and what only the host's tests need (a window manager, a
+# Wayland compositor, the desktop file validators), plus build-essential.
 i386_root_packages() {
     local package
     printf '%s\n' build-essential
     for package in $TREVANE_BUILD_PACKAGES $TREVANE_TEST_PACKAGES; do
         case $package in
         git | clang-format | clang-tidy | mmdebstrap | qemu-* | wine* | *-mingw-w64* | \
-            *-aarch64-linux-gnu | imagemagick | xdotool | x11-utils | valgrind) ;;
+            *-aarch64-linux-gnu | imagemagick | xdotool | x11-utils | valgrind | weston | openbox | \
+            desktop-file-utils | appstream) ;;
         *) printf '%s\n' "$package" ;;
         esac
     done

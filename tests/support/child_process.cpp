@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -233,4 +234,21 @@ bool CChildProcess::Signal(int signal)
 double CChildProcess::SecondsSinceStart() const
 {
     return std::chrono::duration<double>(Clock::now() - startTime).count();
+}
+
+std::string CChildProcess::FindInPath(const std::string& name)
+{
+    const char* path = std::getenv("PATH");
+    std::string folders = path == nullptr ? "/usr/bin:/bin" : path;
+    std::size_t at = 0;
+    while (at <= folders.size()) {
+        std::size_t end = folders.find(':', at);
+        if (end == std::string::npos)
+            end = folders.size();
+        const std::string candidate = folders.substr(at, end - at) + "/" + name;
+        if (end > at && access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        at = end + 1;
+    }
+    return "";
 }

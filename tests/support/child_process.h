@@ -43,6 +43,8 @@ public:
     // Runs body in a forked copy of this process, with the environment
     // changes applied there. A body that returns ends the child with status 0.
     bool StartFunction(const std::function<void()>& body, std::string& error);
+    // The full path of a program found in PATH, or "" when there is none.
+    static std::string FindInPath(const std::string& name);
 
     // Collects output and waits until the child ends or the timeout passes.
     // Returns true once the child has ended (then Exit() is valid).

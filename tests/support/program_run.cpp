@@ -3,8 +3,17 @@
 bool CProgramRun::Start(const std::string& path, const Environment& environment, std::string& error,
                         const std::vector<std::string>& arguments)
 {
-    if (!server.Start(error) || !client.Open(server.Display(), error))
-        return false;
+    return StartServer(error) && StartProgram(path, environment, error, arguments);
+}
+
+bool CProgramRun::StartServer(std::string& error)
+{
+    return server.Start(error) && client.Open(server.Display(), error);
+}
+
+bool CProgramRun::StartProgram(const std::string& path, const Environment& environment,
+                               std::string& error, const std::vector<std::string>& arguments)
+{
     program.UnsetEnv("SDL_VIDEODRIVER");
     program.UnsetEnv("SDL_RENDER_DRIVER");
     program.SetEnv("DISPLAY", server.Display());

@@ -23,6 +23,11 @@ public:
     // extra environment variables.
     bool Start(const std::string& path, const Environment& environment, std::string& error,
                const std::vector<std::string>& arguments = {});
+    // The same in two steps, for a test that starts a window manager or a
+    // compositor in the server before the program.
+    bool StartServer(std::string& error);
+    bool StartProgram(const std::string& path, const Environment& environment, std::string& error,
+                      const std::vector<std::string>& arguments = {});
     // Waits for the program's top-level window with this title; sets window.
     bool WaitForWindow(const std::string& title, double timeoutSeconds);
 

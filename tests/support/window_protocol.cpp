@@ -3,23 +3,33 @@
 #include <X11/Xlib.h>
 #include <cstring>
 
-std::string ReadWindowTitle(Display* display, unsigned long window)
+namespace {
+
+std::string ReadUtf8Property(Display* display, unsigned long window, const char* name)
 {
-    // SDL sets both; the UTF-8 one is what a modern window manager shows.
-    const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
+    const Atom property = XInternAtom(display, name, False);
     const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
     Atom type = 0;
     int format = 0;
     unsigned long items = 0;
     unsigned long after = 0;
     unsigned char* data = nullptr;
-    std::string title;
-    if (XGetWindowProperty(display, window, netName, 0, 1024, False, utf8, &type, &format, &items,
+    std::string text;
+    if (XGetWindowProperty(display, window, property, 0, 1024, False, utf8, &type, &format, &items,
                            &after, &data) == Success &&
         data != nullptr && type == utf8 && format == 8)
-        title.assign(reinterpret_cast<char*>(data), items);
+        text.assign(reinterpret_cast<char*>(data), items);
     if (data != nullptr)
         XFree(data);
+    return text;
+}
+
+}  // namespace
+
+std::string ReadWindowTitle(Display* display, unsigned long window)
+{
+    // SDL sets both; the UTF-8 one is what a modern window manager shows.
+    std::string title = ReadUtf8Property(display, window, "_NET_WM_NAME");
     if (title.empty()) {
         char* name = nullptr;
         if (XFetchName(display, window, &name) != 0 && name != nullptr) {
@@ -28,6 +38,12 @@ std::string ReadWindowTitle(Display* display, unsigned long window)
         }
     }
     return title;
+}
+
+std::string ReadVisibleWindowTitle(Display* display, unsigned long window)
+{
+    const std::string shown = ReadUtf8Property(display, window, "_NET_WM_VISIBLE_NAME");
+    return shown.empty() ? ReadWindowTitle(display, window) : shown;
 }
 
 bool SendWmProtocol(Display* display, unsigned long window, const char* protocol, long data1,

@@ -72,13 +72,41 @@ XWindowId CXClient::FindViewableWindow(const std::string& title)
         0) {
         for (unsigned int i = 0; i < count && found == 0; ++i) {
             XWindowAttributes attributes;
-            if (XGetWindowAttributes(connection, children[i], &attributes) != 0 &&
-                attributes.map_state == IsViewable && GetTitle(children[i]) == title)
-                found = children[i];
+            if (XGetWindowAttributes(connection, children[i], &attributes) == 0 ||
+                attributes.map_state != IsViewable)
+                continue;
+            found = GetTitle(children[i]) == title ? children[i] : FindChild(children[i], title);
         }
         XFree(children);
     }
     SucceededSinceLastCheck(connection);
+    return found;
+}
+
+XWindowId CXClient::FindChild(XWindowId frame, const std::string& title)
+{
+    // A reparenting window manager puts the client window into a frame of
+    // its own, one or two levels down.
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    XWindowId found = 0;
+    if (XQueryTree(connection, frame, &root, &parent, &children, &count) == 0)
+        return 0;
+    for (unsigned int i = 0; i < count && found == 0; ++i)
+        found = GetTitle(children[i]) == title ? children[i] : 0;
+    for (unsigned int i = 0; i < count && found == 0; ++i) {
+        Window* grandchildren = nullptr;
+        unsigned int grandchildCount = 0;
+        if (XQueryTree(connection, children[i], &root, &parent, &grandchildren, &grandchildCount) ==
+            0)
+            continue;
+        for (unsigned int j = 0; j < grandchildCount && found == 0; ++j)
+            found = GetTitle(grandchildren[j]) == title ? grandchildren[j] : 0;
+        XFree(grandchildren);
+    }
+    XFree(children);
     return found;
 }
 
@@ -117,6 +145,21 @@ std::string CXClient::GetTitle(XWindowId window)
     std::string title = ReadWindowTitle(connection, window);
     SucceededSinceLastCheck(connection);
     return title;
+}
+
+std::string CXClient::GetVisibleTitle(XWindowId window)
+{
+    std::string title = ReadVisibleWindowTitle(connection, window);
+    SucceededSinceLastCheck(connection);
+    return title;
+}
+
+bool CXClient::GetScreenPosition(XWindowId window, int& x, int& y)
+{
+    Window child = 0;
+    const bool got = XTranslateCoordinates(connection, window, DefaultRootWindow(connection), 0, 0,
+                                           &x, &y, &child) != 0;
+    return SucceededSinceLastCheck(connection) && got;
 }
 
 CSizeHints CXClient::GetSizeHints(XWindowId window)
@@ -186,4 +229,55 @@ bool CXClient::MovePointer(XWindowId window, int x, int y)
 {
     XWarpPointer(connection, 0, window, 0, 0, 0, 0, x, y);
     return SucceededSinceLastCheck(connection);
+}
+
+bool CXClient::SendCloseThroughWindowManager(XWindowId window)
+{
+    XEvent event;
+    std::memset(&event, 0, sizeof event);
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(connection, "_NET_CLOSE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = CurrentTime;
+    event.xclient.data.l[1] = 2;  // the source: a pager or taskbar, as a user's click
+    const bool sent = XSendEvent(connection, DefaultRootWindow(connection), False,
+                                 SubstructureRedirectMask | SubstructureNotifyMask, &event) != 0;
+    return SucceededSinceLastCheck(connection) && sent;
+}
+
+bool CXClient::MovePointerToCorner()
+{
+    const Window root = DefaultRootWindow(connection);
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(connection, root, &attributes) == 0)
+        return false;
+    XWarpPointer(connection, 0, root, 0, 0, 0, 0, attributes.width - 1, attributes.height - 1);
+    return SucceededSinceLastCheck(connection);
+}
+
+bool CXClient::WaitForWindowManager(double timeoutSeconds)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    const Atom check = XInternAtom(connection, "_NET_SUPPORTING_WM_CHECK", False);
+    for (;;) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        const bool announced =
+            XGetWindowProperty(connection, DefaultRootWindow(connection), check, 0, 1, False,
+                               XA_WINDOW, &type, &format, &items, &after, &data) == Success &&
+            items == 1;
+        if (data != nullptr)
+            XFree(data);
+        SucceededSinceLastCheck(connection);
+        if (announced)
+            return true;
+        if (Clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }

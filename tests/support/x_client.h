@@ -2,7 +2,9 @@
 // top-level window by its title and looks at it from outside, as a user and a
 // window manager would. It reads the window's size, title and size hints,
 // captures its contents, sends the close request of a window manager's close
-// button (WM_DELETE_WINDOW) and moves the pointer over it.
+// button (WM_DELETE_WINDOW) and moves the pointer over it. Under a window
+// manager it finds the program's window inside the manager's frame, and it
+// asks the manager to close a window as a taskbar does.
 #pragma once
 
 #include <string>
@@ -45,6 +47,10 @@ public:
     // All of these return false (or an empty result) when the window has gone.
     bool GetSize(XWindowId window, int& width, int& height);
     std::string GetTitle(XWindowId window);
+    // The title as the window manager shows it (_NET_WM_VISIBLE_NAME).
+    std::string GetVisibleTitle(XWindowId window);
+    // Where the window's top-left pixel is on the screen.
+    bool GetScreenPosition(XWindowId window, int& x, int& y);
     CSizeHints GetSizeHints(XWindowId window);
     // The window's contents as 0xRRGGBB words, read with one XGetImage.
     bool Capture(XWindowId window, CPicture& picture);
@@ -52,12 +58,22 @@ public:
     // The ClientMessage WM_PROTOCOLS / WM_DELETE_WINDOW that a window
     // manager sends when its close button is pressed.
     bool SendCloseRequest(XWindowId window);
+    // _NET_CLOSE_WINDOW to the root window, as a pager or a taskbar sends
+    // it: a window manager then closes the window the way its close button
+    // does, and checks with _NET_WM_PING that the program still answers.
+    bool SendCloseThroughWindowManager(XWindowId window);
     // Warps the pointer to (x, y) in window coordinates; the server reports
     // it to the window as a real motion.
     bool MovePointer(XWindowId window, int x, int y);
+    // Puts the pointer in the screen's bottom-right corner, away from windows.
+    bool MovePointerToCorner();
+    // Waits until a window manager has announced itself on the root window
+    // (_NET_SUPPORTING_WM_CHECK).
+    bool WaitForWindowManager(double timeoutSeconds);
 
 private:
     XWindowId FindViewableWindow(const std::string& title);
+    XWindowId FindChild(XWindowId frame, const std::string& title);
 
     _XDisplay* connection = nullptr;
 };

@@ -1,0 +1,139 @@
+// The display goes away under a running trevane2, in each phase: the X server
+// stops, or the Wayland compositor is killed. Either way the run must end as
+// a failure, with status 1.
+//
+// On X11, Xlib's own handler of a lost connection writes its text to standard
+// error and exits with status 1 at once; SDL 2.26 offers no way to put the
+// program's report line in its place, so standard output stays empty.
+// On Wayland, SDL 2.26 makes a quit request of the lost connection, which the
+// display loop takes once the curve is complete; the program then prints its
+// report line for CSDL::PollEvent.
+//
+// On a compositor that draws no window decorations, as weston, SDL 2.26 draws
+// them with libdecor. When the connection dies while events are still
+// queued, libdecor's cairo plugin (0.1.1) spins in its dispatch for ever, at
+// 100 % of a core, and SDL's SIGTERM handler can only queue a quit that is
+// never read; in these tests it happened to about one run in four. That is a
+// fault of the library, which the program cannot reach: these runs tell SDL
+// to leave libdecor out (SDL_VIDEO_WAYLAND_ALLOW_LIBDECOR=0), which weston's
+// kiosk shell, drawing the window without decorations anyway, does not see.
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <thread>
+
+#include "tests/e2e/e2e_setup.h"
+#include "tests/e2e/weston_run.h"
+#include "tests/support/sdl_trace.h"
+
+namespace {
+
+const double animationSeconds = 20.48;
+const double timeoutSeconds = 120.0;
+const char* const waylandReport =
+    "Error in CSDL::PollEvent : Lost the connection to the Wayland display: ";
+
+enum class CSystem { X11, Wayland };
+enum class CPhase { Animation, Display };
+
+struct CLostCase {
+    const char* name;
+    CSystem system;
+    CPhase phase;
+};
+
+const CLostCase lostCases[] = {
+    {"X11ServerStopsDuringAnimation", CSystem::X11, CPhase::Animation},
+    {"X11ServerStopsInDisplayPhase", CSystem::X11, CPhase::Display},
+    {"WaylandCompositorKilledDuringAnimation", CSystem::Wayland, CPhase::Animation},
+    {"WaylandCompositorKilledInDisplayPhase", CSystem::Wayland, CPhase::Display},
+};
+
+void PrintTo(const CLostCase& row, std::ostream* out) { *out << row.name; }
+
+std::string TracePath(const CLostCase& row)
+{
+    std::error_code ignored;
+    std::filesystem::create_directories(outputDirectory, ignored);
+    const std::string path = std::string(outputDirectory) + "/LostDisplay." + row.name + ".trace";
+    std::filesystem::remove(path, ignored);
+    return path;
+}
+
+// The display loop has polled once; the animation never polls.
+void WaitForDisplayPhase(CProgramRun& run, const std::string& tracePath)
+{
+    for (;;) {
+        ASSERT_LT(run.program.SecondsSinceStart(), timeoutSeconds) << "no display pass ever came";
+        ASSERT_FALSE(run.program.Wait(0)) << "the program ended: " << run.program.Output();
+        CSdlTrace trace;
+        std::string error;
+        if (trace.Read(tracePath, error) && trace.DisplayPasses() > 0)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+}
+
+class LostDisplay : public testing::TestWithParam<CLostCase> {};
+
+TEST_P(LostDisplay, EndsTheRunWithStatusOne)
+{
+    const CLostCase& row = GetParam();
+    if (row.system == CSystem::Wayland && CWestonServer::Find().empty())
+        GTEST_SKIP() << "weston is not installed (Debian package weston): no Wayland run";
+    const std::string tracePath = TracePath(row);
+    CProgramRun::Environment environment = ProgramEnvironment(sdlShimPath);
+    environment.emplace_back("TREVANE_TRACE", tracePath);
+
+    CWestonRun wayland;
+    CProgramRun& run = wayland.run;
+    std::string error;
+    if (row.system == CSystem::X11) {
+        ASSERT_TRUE(run.Start(programPath, environment, error)) << error;
+        ASSERT_TRUE(run.WaitForWindow("Trevane 2", timeoutSeconds)) << "no window titled Trevane 2";
+    } else {
+        environment.emplace_back("SDL_VIDEO_WAYLAND_ALLOW_LIBDECOR", "0");
+        ASSERT_TRUE(wayland.Start(environment, error)) << error;
+    }
+    if (row.phase == CPhase::Animation) {
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        ASSERT_FALSE(run.program.Wait(0)) << "the program ended: " << run.program.Output();
+    } else {
+        ASSERT_NO_FATAL_FAILURE(WaitForDisplayPhase(run, tracePath));
+    }
+
+    if (row.system == CSystem::X11) {
+        // The test's own connection must go first: Xlib would end this
+        // process as well.
+        run.client.Close();
+        run.server.Stop();
+    } else {
+        wayland.weston.Kill();
+    }
+
+    ASSERT_TRUE(run.program.Wait(timeoutSeconds)) << "the program did not end";
+    const CChildExit& exit = run.program.Exit();
+    EXPECT_TRUE(exit.exited) << "ended by signal " << exit.signal;
+    EXPECT_EQ(exit.status, 1);
+    if (row.system == CSystem::X11) {
+        EXPECT_EQ(run.program.Output(), "");
+        // Xlib's two wordings, depending on how the connection broke.
+        const std::string text = run.program.ErrorOutput();
+        EXPECT_TRUE(text.find("fatal IO error") != std::string::npos ||
+                    text.find("X connection to") != std::string::npos)
+            << "not Xlib's text on standard error: " << text;
+        return;
+    }
+    const std::string& output = run.program.Output();
+    EXPECT_EQ(output.rfind(waylandReport, 0), 0u) << "the output was: " << output;
+    EXPECT_EQ(output.find('\n'), output.size() - 1) << "not one line: " << output;
+    if (row.phase == CPhase::Animation) {
+        EXPECT_GE(exit.elapsedSeconds, animationSeconds) << "the animation was cut short";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachSystemAndPhase, LostDisplay, testing::ValuesIn(lostCases),
+                         [](const testing::TestParamInfo<CLostCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace
