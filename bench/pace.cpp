@@ -6,7 +6,9 @@
 //   soak     holds the display phase for minutes with pointer motion over the
 //            window and watches the resident set (soak.h);
 //   burst    queues a burst of pointer motion, then a close request, and times
-//            the exit (burst.h).
+//            the exit (burst.h);
+//   flood    pointer motion at 1000 events a second in each phase, with a close
+//            request, and the resident set across it (flood.h).
 //
 // Every program runs in a fresh server of its own (session.h).
 #include <csignal>
@@ -17,6 +19,7 @@
 
 #include "bench/burst.h"
 #include "bench/compare.h"
+#include "bench/flood.h"
 #include "bench/soak.h"
 
 namespace {
@@ -25,9 +28,11 @@ int Usage()
 {
     std::fprintf(stderr,
                  "usage: trevane_pace compare [--pairs N] [--sample SECONDS] [--real-title T]\n"
-                 "                            [--bare-title T] REAL BARE\n"
+                 "                            [--bare-title T] [--plot SVG] REAL BARE\n"
                  "       trevane_pace soak [--minutes M] [--title T] PROGRAM\n"
                  "       trevane_pace burst [--events N] [--title T] PROGRAM\n"
+                 "       trevane_pace flood [--rate N] [--seconds S] [--close-at S] [--title T]\n"
+                 "                          PROGRAM\n"
                  "Each run gets a private Xvfb. Exit status: 0 all targets met, 2 a target\n"
                  "missed, 1 the measurement could not be made.\n");
     return 1;
@@ -47,6 +52,8 @@ int main(int argc, char* argv[])
     std::string realTitle = "Trevane 2";
     std::string bareTitle = "Trevane 2 bare";
     std::string title = "Trevane 2";
+    std::string plotPath;
+    FloodPlan flood;
     std::vector<std::string> paths;
     for (int i = 2; i < argc; ++i) {
         const std::string option = argv[i];
@@ -65,6 +72,14 @@ int main(int argc, char* argv[])
             bareTitle = argv[++i];
         else if (option == "--title" && hasValue)
             title = argv[++i];
+        else if (option == "--rate" && hasValue)
+            flood.rate = std::atof(argv[++i]);
+        else if (option == "--seconds" && hasValue)
+            flood.floodSeconds = std::atof(argv[++i]);
+        else if (option == "--close-at" && hasValue)
+            flood.closeAtSeconds = std::atof(argv[++i]);
+        else if (option == "--plot" && hasValue)
+            plotPath = argv[++i];
         else if (option.rfind("--", 0) == 0)
             return Usage();
         else
@@ -75,10 +90,12 @@ int main(int argc, char* argv[])
 
     if (mode == "compare" && paths.size() == 2 && pairs >= 1 && sampleSeconds > 0)
         return Compare({paths[0], realTitle, "trevane2"}, {paths[1], bareTitle, "bare"}, pairs,
-                       sampleSeconds);
+                       sampleSeconds, plotPath);
     if (mode == "soak" && paths.size() == 1 && minutes > 0)
         return Soak({paths[0], title, "soak"}, minutes);
     if (mode == "burst" && paths.size() == 1 && events >= 1)
         return Burst({paths[0], title, "burst"}, events);
+    if (mode == "flood" && paths.size() == 1 && flood.rate > 0 && flood.floodSeconds > 0)
+        return Flood({paths[0], title, "flood"}, flood);
     return Usage();
 }

@@ -26,6 +26,7 @@ void Series::Add(const AnimationFigures& a, const DisplayFigures& d)
     runs[kStayingMapped].push_back(a.stayingMappedMilliseconds);
     runs[kCloseToExit].push_back(d.closeToExitMilliseconds);
     runs[kDisplayBegan].push_back(d.displayBeganSeconds);
+    runs[kPingAnswered].push_back(d.pingAnsweredSeconds);
 }
 
 double Series::Low(Figure figure) const
@@ -98,6 +99,8 @@ bool PrintComparison(int pairs, const Series& real, const Series& bare)
     PrintRow({"display: close to exit (ms)", Series::kCloseToExit, 0, false}, real, bare);
     std::printf("\n");
     PrintRow({"display phase began at (s)", Series::kDisplayBegan, 3, false}, real, bare);
+    std::printf("\n");
+    PrintRow({"ping answered after (s)", Series::kPingAnswered, 3, false}, real, bare);
     std::printf("\n");
     return animationMet && cpuMet && rssMet;
 }

@@ -22,6 +22,7 @@ struct Series {
         kStayingMapped,
         kCloseToExit,
         kDisplayBegan,
+        kPingAnswered,
         kFigures
     };
     std::vector<double> runs[kFigures];

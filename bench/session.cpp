@@ -1,7 +1,6 @@
 #include "bench/session.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <poll.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -62,21 +61,31 @@ bool CSession::WaitForWindow(std::string& error)
 bool CSession::WaitForDisplayPhase(std::string& error)
 {
     watch.Ping();
-    if (WaitUntil(After(child.StartTime(), kAnimationTimeoutSeconds),
-                  [this] { return watch.PongTime().has_value(); }) == Outcome::Done) {
-        if (Seconds(*watch.PongTime() - child.StartTime()) < kAnimationFloorSeconds)
-            std::fprintf(stderr, "warning: the ping was answered during the animation\n");
+    pingSent = Clock::now();
+    const auto displayLoopFrame = [this] {
+        return watch.FrameTimes().size() > static_cast<size_t>(kAnimationFrames);
+    };
+    if (WaitUntil(After(child.StartTime(), kAnimationTimeoutSeconds), displayLoopFrame) ==
+        Outcome::Done) {
+        displayBegan = watch.FrameTimes()[kAnimationFrames];
         return true;
     }
     error = child.HasEnded() ? "the program ended before the display phase"
-                             : "the program never answered a ping";
+                             : "the program never presented its display loop's first frame";
     return false;
 }
 
 bool CSession::StartInDisplayPhase(const Program& program, std::string& error)
 {
     return Start(program, error) && WaitForWindow(error) && WaitForDisplayPhase(error) &&
-           Hold(After(*watch.PongTime(), kSettleSeconds), error);
+           Hold(After(displayBegan, kSettleSeconds), error);
+}
+
+std::optional<double> CSession::PingAnswerSeconds() const
+{
+    if (!watch.PongTime())
+        return std::nullopt;
+    return Seconds(*watch.PongTime() - pingSent);
 }
 
 bool CSession::Hold(Clock::time_point until, std::string& error)

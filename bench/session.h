@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "bench/clock.h"
@@ -12,7 +13,10 @@
 #include "tests/support/child_process.h"
 #include "tests/support/xvfb_server.h"
 
-// 1024 pauses of 20 ms: the animation can be no shorter.
+// One frame for each leaf of a depth-5 curve, each followed by a 20 ms pause:
+// the animation can be no shorter than 20.48 s, and the display loop's first
+// frame is the 1025th.
+constexpr int kAnimationFrames = 1024;
 constexpr double kAnimationFloorSeconds = 20.48;
 // Generous, for a slow machine: these only turn a hang into an error.
 constexpr double kWindowTimeoutSeconds = 60;
@@ -44,12 +48,17 @@ public:
     Outcome WaitUntil(Clock::time_point deadline, const std::function<bool()>& done = nullptr);
 
     bool WaitForWindow(std::string& error);
-    // Pings the window and waits for the answer, which comes when the program
-    // first reads its events: the start of the display phase.
+    // Pings the window, then waits for the display loop's first frame, the
+    // 1025th presented: the start of the display phase.
     bool WaitForDisplayPhase(std::string& error);
     // Starts the program and waits until it has been in its display phase for
-    // a moment: the window up, the ping answered, then kSettleSeconds more.
+    // a moment: the window up, the 1025th frame seen, then kSettleSeconds more.
     bool StartInDisplayPhase(const Program& program, std::string& error);
+    // When the display phase began, once WaitForDisplayPhase has seen it.
+    Clock::time_point DisplayBegan() const { return displayBegan; }
+    // How long after the window appeared the program answered the ping that
+    // WaitForDisplayPhase sent, if it has.
+    std::optional<double> PingAnswerSeconds() const;
     // Waits, watching the program, until the moment given; false if it ended.
     bool Hold(Clock::time_point until, std::string& error);
     // Waits for the end and checks it was the normal one: status 0, no output.
@@ -63,4 +72,8 @@ public:
     CWindowWatch watch;
     CChildProcess child;
     int pidFd = -1;
+
+private:
+    Clock::time_point pingSent;
+    Clock::time_point displayBegan;
 };

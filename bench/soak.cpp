@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "bench/cpu_meter.h"
+#include "bench/motion_path.h"
 #include "bench/report.h"
 #include "bench/rss_watch.h"
 
@@ -39,9 +40,8 @@ int Soak(const Program& program, double minutes)
         // The close request takes the beat after the last motion: the stream's last event.
         if (beat > end)
             break;
-        // A path over the window that never stays on the same pixel.
-        session.watch.MovePointer(20 + static_cast<int>((tick * 37) % 600),
-                                  20 + static_cast<int>((tick * 23) % 440));
+        const PathPoint point = MotionPathPoint(tick);
+        session.watch.MovePointer(point.x, point.y);
         session.watch.Flush();
         ++motions;
         rss.Sample();

@@ -3,9 +3,9 @@
 
 # The Debian packages each kind of work needs.
 TREVANE_BUILD_PACKAGES="g++ cmake libsdl2-dev"
-TREVANE_TEST_PACKAGES="googletest libgtest-dev libbenchmark-dev xvfb libx11-dev zlib1g-dev libxtst-dev libgl1-mesa-dri"
+TREVANE_TEST_PACKAGES="googletest libgtest-dev libbenchmark-dev xvfb libx11-dev zlib1g-dev libxtst-dev libxdamage-dev libgl1-mesa-dri"
 TREVANE_CHECK_PACKAGES="git clang-format clang-tidy"
-TREVANE_BENCH_PACKAGES="libbenchmark-dev xvfb libx11-dev libxtst-dev zlib1g-dev libgl1-mesa-dri"
+TREVANE_BENCH_PACKAGES="libbenchmark-dev xvfb libx11-dev libxtst-dev libxdamage-dev zlib1g-dev libgl1-mesa-dri"
 
 say() { printf '==> %s\n' "$*"; }
 
