@@ -32,4 +32,7 @@ void DrawKoch(CVector2 p0, CVector2 p1, int depth)
                     static_cast<int>(p1.y), CColor(255, 255, 255, 255));
     screen.Present();
     events.Delay(20);
+    // Answers the window manager's ping while the curve grows; a close request
+    // stays queued for the display loop.
+    events.Pump();
 }

@@ -13,6 +13,7 @@ bool CEvents::IsQuit() const { return quit; }
 void CEvents::Poll()
 {
     SDL_Event event;
+    SDL_Event next;
     if (sdl.PollEvent(&event) == 0)
         return;
 
@@ -21,6 +22,10 @@ void CEvents::Poll()
         quit = true;
         break;
     case SDL_MOUSEMOTION:
+        // Peeking does not pump, so the run ends with what is queued now.
+        while (sdl.PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+               next.type == SDL_MOUSEMOTION)
+            sdl.PeepEvents(&event, 1, SDL_GETEVENT, SDL_MOUSEMOTION, SDL_MOUSEMOTION);
         mouseX = event.motion.x;
         mouseY = event.motion.y;
         break;
@@ -28,6 +33,8 @@ void CEvents::Poll()
         break;  // every other event is dropped
     }
 }
+
+void CEvents::Pump() { sdl.PumpEvents(); }
 
 void CEvents::StartTimer() { startCounter = sdl.GetPerformanceCounter(); }
 

@@ -1,6 +1,8 @@
-// CEvents is the program's event pump: it takes SDL's events one at a time,
-// remembers whether the user asked to quit and where the mouse last was, and
-// supplies the pause between frames and a millisecond timer.
+// CEvents is the program's event pump: it takes SDL's events one at a time
+// (a run of mouse motion counts as one), remembers whether the user asked to
+// quit and where the mouse last was, lets the window system's events in
+// without taking any, and supplies the pause between frames and a
+// millisecond timer.
 #pragma once
 
 #include <SDL_stdinc.h>
@@ -13,7 +15,13 @@ public:
 
     void Delay(Uint32 ms);
     bool IsQuit() const;
-    void Poll();  // takes at most one event per call
+    // Takes at most one event per call, except that a run of mouse motion at
+    // the head of the queue is taken whole: only where it ends is kept, and a
+    // close request behind it waits one call, not one per motion.
+    void Poll();
+    // Moves the window system's events into SDL's queue and answers what
+    // needs an answer at once (a window manager's ping); takes no event.
+    void Pump();
     void StartTimer();
     float ElapsedMs();
 

@@ -2,14 +2,36 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 CSDL sdl;
+
+namespace {
+
+// SDL 2.26 falls back on its offscreen driver when no display answers; the
+// dummy driver is never picked unasked, but it shows nothing either. With the
+// driver hint (or SDL_VIDEODRIVER) set, SDL tries only the drivers it names.
+bool FellBackOnNoDisplay()
+{
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if ((asked != nullptr && *asked != '\0') || driver == nullptr)
+        return false;
+    return std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+}
+
+}  // namespace
 
 int CSDL::Init(Uint32 flags)
 {
     const int result = SDL_Init(flags);
     if (result != 0)
         Error("CSDL::Init");
+    if ((flags & SDL_INIT_VIDEO) != 0 && FellBackOnNoDisplay()) {
+        // Later SDL releases refuse in the same words.
+        SDL_SetError("No available video device");
+        Error("CSDL::Init");
+    }
     return result;
 }
 
@@ -81,6 +103,14 @@ void CSDL::Quit() { SDL_Quit(); }
 void CSDL::Delay(Uint32 ms) { SDL_Delay(ms); }
 
 int CSDL::PollEvent(SDL_Event* event) { return SDL_PollEvent(event); }
+
+int CSDL::PeepEvents(SDL_Event* events, int count, SDL_eventaction action, Uint32 minType,
+                     Uint32 maxType)
+{
+    return SDL_PeepEvents(events, count, action, minType, maxType);
+}
+
+void CSDL::PumpEvents() { SDL_PumpEvents(); }
 
 void CSDL::RenderPresent(SDL_Renderer* renderer) { SDL_RenderPresent(renderer); }
 

@@ -8,6 +8,9 @@
 class CSDL {
 public:
     // Checked: a failure ends the process with "Error in <name> : <SDL text>".
+    // Init also fails when SDL found no display and fell back on its offscreen
+    // or dummy video driver that nobody asked for: a window there is seen by
+    // no one. Asked for by SDL_VIDEODRIVER (or its hint), both still run.
     int Init(Uint32 flags);
     SDL_Window* CreateWindow(const char* title, int x, int y, int w, int h, Uint32 flags);
     SDL_Renderer* CreateRenderer(SDL_Window* window, int index, Uint32 flags);
@@ -24,7 +27,10 @@ public:
     void DestroyTexture(SDL_Texture* texture);
     void Quit();
     void Delay(Uint32 ms);
-    int PollEvent(SDL_Event* event);
+    int PollEvent(SDL_Event* event);  // pumps the window system's events first
+    int PeepEvents(SDL_Event* events, int count, SDL_eventaction action, Uint32 minType,
+                   Uint32 maxType);  // reads the queue as it is, without pumping
+    void PumpEvents();
     void RenderPresent(SDL_Renderer* renderer);
     Uint64 GetPerformanceCounter();
     Uint64 GetPerformanceFrequency();

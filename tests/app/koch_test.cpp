@@ -1,7 +1,8 @@
 // The curve as it is presented, frame by frame, on the real screen with SDL's
-// software renderer. This executable defines SDL_Delay and SDL_RenderPresent
-// itself (the linker prefers them to libSDL2's): the pause records the frame
-// just presented instead of sleeping 20 ms, so a whole run takes no time.
+// software renderer. This executable defines SDL_Delay, SDL_RenderPresent and
+// SDL_PumpEvents itself (the linker prefers them to libSDL2's): the pause
+// records the frame just presented instead of sleeping 20 ms, so a whole run
+// takes no time, and all three note the order of the calls.
 #include <SDL.h>
 #include <cstdlib>
 #include <dlfcn.h>
@@ -37,7 +38,8 @@ constexpr Uint32 kWhite = 0xFFFFFFFFu;
 // before, and the leaf that turns one into the other is recovered from them.
 struct Recorder {
     bool active = false;
-    int presents = 0;  // since the last pause
+    int presents = 0;   // since the last pause
+    std::string calls;  // P a present, D a pause, U a pump, in order
     std::vector<Uint32> pauses;
     std::vector<int> presentsBeforePause;
     std::vector<Leaf> leaves;  // recovered; an empty leaf drew nothing
@@ -110,6 +112,17 @@ extern "C" void SDLCALL SDL_RenderPresent(SDL_Renderer* renderer)
     static const auto real = reinterpret_cast<Present>(dlsym(RTLD_NEXT, "SDL_RenderPresent"));
     real(renderer);
     ++recorder.presents;
+    if (recorder.active)
+        recorder.calls += 'P';
+}
+
+extern "C" void SDLCALL SDL_PumpEvents(void)
+{
+    using Pump = void (*)();
+    static const auto real = reinterpret_cast<Pump>(dlsym(RTLD_NEXT, "SDL_PumpEvents"));
+    real();
+    if (recorder.active)
+        recorder.calls += 'U';
 }
 
 extern "C" void SDLCALL SDL_Delay(Uint32 ms)
@@ -119,6 +132,7 @@ extern "C" void SDLCALL SDL_Delay(Uint32 ms)
         static const auto real = reinterpret_cast<Delay>(dlsym(RTLD_NEXT, "SDL_Delay"));
         return real(ms);
     }
+    recorder.calls += 'D';
     const std::vector<Uint32> frame = PresentedFrame();
     if (frame != std::vector<Uint32>(reinterpret_cast<Uint32*>(screen.pixels),
                                      reinterpret_cast<Uint32*>(screen.pixels) + frame.size()))
@@ -161,8 +175,15 @@ protected:
         return recorder.leaves;
     }
 
-    static void ExpectOnePresentAndOnePausePerLeaf(size_t leaves)
+    // Each leaf is presented, then paused after, then the window system's
+    // events are let in: a window manager's ping is answered while the curve
+    // grows.
+    static void ExpectPresentPauseAndPumpPerLeaf(size_t leaves)
     {
+        std::string expected;
+        for (size_t i = 0; i < leaves; ++i)
+            expected += "PDU";
+        EXPECT_EQ(recorder.calls, expected);
         EXPECT_EQ(recorder.pauses.size(), leaves);
         EXPECT_EQ(recorder.pauses, std::vector<Uint32>(leaves, 20u));
         EXPECT_EQ(recorder.presentsBeforePause, std::vector<int>(leaves, 1));
@@ -174,7 +195,7 @@ TEST_F(KochTest, DepthZeroIsTheBaseLine)
 {
     for (int depth : {0, -1}) {
         EXPECT_EQ(Run(depth), (std::vector<Leaf>{{0, 240, 639, 240}})) << "maxDepth " << depth;
-        ExpectOnePresentAndOnePausePerLeaf(1);
+        ExpectPresentPauseAndPumpPerLeaf(1);
     }
 }
 
@@ -184,7 +205,7 @@ TEST_F(KochTest, DepthOneTruncatesTheApex)
         Run(1),
         (std::vector<Leaf>{
             {0, 240, 213, 240}, {213, 240, 319, 55}, {319, 55, 426, 240}, {426, 240, 639, 240}}));
-    ExpectOnePresentAndOnePausePerLeaf(4);
+    ExpectPresentPauseAndPumpPerLeaf(4);
 }
 
 // Lines six and seven meet at (213.0, 117.02438): a sine one unit in the last
@@ -207,13 +228,13 @@ TEST_F(KochTest, DepthTwoDrawsSixteenLinesInOrder)
                                          {497, 240, 532, 178},
                                          {532, 178, 568, 240},
                                          {568, 240, 639, 240}}));
-    ExpectOnePresentAndOnePausePerLeaf(16);
+    ExpectPresentPauseAndPumpPerLeaf(16);
 }
 
 TEST_F(KochTest, DepthFiveDrawsTheWholeCurveLeafByLeaf)
 {
     const std::vector<Leaf> leaves = Run(5);
-    ExpectOnePresentAndOnePausePerLeaf(1024);
+    ExpectPresentPauseAndPumpPerLeaf(1024);
     ASSERT_EQ(leaves.size(), 1024u);
 
     EXPECT_EQ(std::vector<Leaf>(leaves.begin(), leaves.begin() + 4),
@@ -238,9 +259,23 @@ TEST_F(KochTest, ALeafWithinOnePixelDrawsNothingButIsStillShown)
     ASSERT_EQ(leaves.size(), 4u);
     for (size_t k = 0; k < leaves.size(); ++k)
         EXPECT_FALSE(recorder.drewSomething[k]) << "leaf " << k;
-    ExpectOnePresentAndOnePausePerLeaf(4);
+    ExpectPresentPauseAndPumpPerLeaf(4);
     for (int i = 0; i < screen.width * screen.height; ++i)
         ASSERT_EQ(screen.pixels[i].Argb(), kBlack) << "element " << i;
+}
+
+// Pumping moves events into SDL's queue but takes none: a close request
+// made during the animation is still there for the display loop.
+TEST_F(KochTest, AQuitRequestedBeforeTheCurveIsStillQueuedAfterIt)
+{
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&quit), 1) << SDL_GetError();
+    Run(2);
+    ExpectPresentPauseAndPumpPerLeaf(16);
+    EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT), 1);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// What the end-to-end tests share: where they find the built program, the fail
+// What the end-to-end tests share: where they find the built program, the SDL
 // shim and the reference picture, where they leave the pictures they saw (the
 // build passes these in), and the environment the program runs with.
 #pragma once
@@ -8,7 +8,7 @@
 #include "tests/support/program_run.h"
 
 inline const char* const programPath = TREVANE2_PATH;
-inline const char* const failShimPath = TREVANE_FAIL_SHIM_PATH;
+inline const char* const sdlShimPath = TREVANE_SDL_SHIM_PATH;
 inline const char* const referencePath = TREVANE_REFERENCE_PATH;
 inline const char* const outputDirectory = TREVANE_E2E_OUTPUT_DIR;
 

@@ -1,7 +1,7 @@
 // Every checked SDL call that a run of the real trevane2 reaches fails once,
 // and the program prints exactly its report line on standard output and exits
 // with status 1. Real means make SDL_Init and SDL_CreateRenderer fail; the
-// fail shim (LD_PRELOAD) fails the calls that nothing real can.
+// SDL shim (LD_PRELOAD) fails the calls that nothing real can.
 #include <SDL.h>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -75,7 +75,7 @@ class FailingCall : public testing::TestWithParam<CFailureCase> {};
 TEST_P(FailingCall, PrintsItsReportLineAndExitsOne)
 {
     const CFailureCase& row = GetParam();
-    CProgramRun::Environment environment = ProgramEnvironment(row.videoDriver ? "" : failShimPath);
+    CProgramRun::Environment environment = ProgramEnvironment(row.videoDriver ? "" : sdlShimPath);
     std::string text;
     if (row.videoDriver != nullptr) {
         environment.emplace_back("SDL_VIDEODRIVER", row.videoDriver);

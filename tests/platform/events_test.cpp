@@ -1,6 +1,7 @@
 // CEvents against SDL's real event queue, filled with SDL_PushEvent.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "platform/events.h"
 
@@ -75,10 +76,14 @@ TEST_F(EventsTest, MouseMotionSetsThePositionAndNotQuit)
     EXPECT_FALSE(pump.IsQuit());
 }
 
+// Two motions in a row are one run; a key between them keeps them apart.
 TEST_F(EventsTest, PollTakesOneEventPerCall)
 {
     Push(SDL_MOUSEMOTION, 1, 1);
+    Push(SDL_KEYDOWN);
     Push(SDL_MOUSEMOTION, 2, 2);
+    pump.Poll();
+    EXPECT_EQ(pump.mouseX, 1);
     pump.Poll();
     EXPECT_EQ(pump.mouseX, 1);
     pump.Poll();
@@ -108,6 +113,92 @@ TEST_F(EventsTest, QuitStaysSet)
         EXPECT_TRUE(pump.IsQuit()) << "after poll " << i + 1;
     }
     EXPECT_EQ(pump.mouseX, 5);
+}
+
+// A run of motion is one event, however long: the quit request behind it is
+// taken on the second call, and the mouse is where the run ended.
+TEST_F(EventsTest, MotionRunThenQuitTakesTwoPolls)
+{
+    for (int k : {0, 1, 2, 5, 1000}) {
+        SCOPED_TRACE(testing::Message() << k << " motions ahead of the quit request");
+        FlushQueue();
+        CEvents fresh;
+        for (int i = 1; i <= k; ++i)
+            Push(SDL_MOUSEMOTION, i, -2 * i);
+        Push(SDL_QUIT);
+        const int polls = k == 0 ? 1 : 2;
+        for (int i = 1; i < polls; ++i) {
+            fresh.Poll();
+            ASSERT_FALSE(fresh.IsQuit()) << "after poll " << i;
+        }
+        fresh.Poll();
+        EXPECT_TRUE(fresh.IsQuit());
+        EXPECT_EQ(fresh.mouseX, k);
+        EXPECT_EQ(fresh.mouseY, -2 * k);
+    }
+}
+
+// Each letter is one event: M a motion to (its position in the text, 0), K a
+// key, W a window event, Q the quit request. after[i] is mouseX after poll
+// i + 1, or kQuit for the poll that takes the quit request.
+constexpr int kQuit = -1;
+
+struct InterleavedCase {
+    const char* events;
+    std::vector<int> after;
+};
+
+const InterleavedCase kInterleaved[] = {
+    {"MKMQ", {0, 0, 2, kQuit}},   {"MMKMMQ", {1, 1, 4, kQuit}},
+    {"KMMMWQ", {0, 3, 3, kQuit}}, {"MWMWMMMKQ", {0, 0, 2, 2, 6, 6, kQuit}},
+    {"KWKQ", {0, 0, 0, kQuit}},
+};
+
+TEST_F(EventsTest, EachMotionRunAndEachOtherEventTakesOnePoll)
+{
+    for (const InterleavedCase& c : kInterleaved) {
+        SCOPED_TRACE(c.events);
+        FlushQueue();
+        CEvents fresh;
+        for (int i = 0; c.events[i] != '\0'; ++i) {
+            const char letter = c.events[i];
+            Push(letter == 'M'   ? SDL_MOUSEMOTION
+                 : letter == 'K' ? SDL_KEYDOWN
+                 : letter == 'W' ? SDL_WINDOWEVENT
+                                 : SDL_QUIT,
+                 i, 0);
+        }
+        for (size_t poll = 0; poll < c.after.size(); ++poll) {
+            fresh.Poll();
+            const bool quitHere = c.after[poll] == kQuit;
+            ASSERT_EQ(fresh.IsQuit(), quitHere) << "after poll " << poll + 1;
+            if (!quitHere) {
+                EXPECT_EQ(fresh.mouseX, c.after[poll]) << "after poll " << poll + 1;
+            }
+        }
+    }
+}
+
+// Events other than motion are still taken one per call: a quit request
+// behind k of them takes k + 1 calls.
+TEST_F(EventsTest, QuitBehindKOtherEventsTakesKPlusOnePolls)
+{
+    const SDL_EventType others[] = {SDL_KEYDOWN, SDL_WINDOWEVENT, SDL_MOUSEBUTTONDOWN,
+                                    SDL_MOUSEWHEEL, SDL_KEYUP};
+    for (int k : {1, 2, 5, 100}) {
+        SCOPED_TRACE(testing::Message() << k << " other events ahead of the quit request");
+        FlushQueue();
+        CEvents fresh;
+        for (int i = 0; i < k; ++i)
+            Push(others[i % 5]);
+        Push(SDL_QUIT);
+        for (int i = 0; i < k; ++i) {
+            fresh.Poll();
+            ASSERT_FALSE(fresh.IsQuit()) << "after poll " << i + 1;
+        }
+        fresh.Poll();
+        EXPECT_TRUE(fresh.IsQuit());
+    }
 }
 
 // Milliseconds from a counter value as the timer computes them.

@@ -1,16 +1,16 @@
 // Each checked CSDL method, made to fail by real SDL: it must print exactly its
 // report line on standard output and exit with status 1. The call runs in a
-// child process whose standard output is read through a pipe.
+// child process (CChildProcess) whose standard output is read through a pipe.
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/sdl_access.h"
+#include "tests/support/child_process.h"
 
 namespace {
 
@@ -20,34 +20,23 @@ struct ChildResult {
     std::string output;
 };
 
-// Runs body in a forked child with standard output on a pipe. A body that
-// returns ends the child with status 99, which no case expects.
-ChildResult RunInChild(const std::function<void()>& body)
+// Runs body in a forked child and collects its standard output and status.
+// A body that returns ends the child with status 0.
+ChildResult RunInChild(const std::function<void()>& body,
+                       const std::function<void(CChildProcess&)>& prepare = nullptr)
 {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
-        return {};
-    std::fflush(stdout);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(pipeEnds[0]);
-        dup2(pipeEnds[1], STDOUT_FILENO);
-        close(pipeEnds[1]);
-        body();
-        std::fflush(stdout);
-        _exit(99);
-    }
-    close(pipeEnds[1]);
+    CChildProcess child;
+    if (prepare)
+        prepare(child);
+    std::string error;
     ChildResult result;
-    char buffer[512];
-    ssize_t count;
-    while ((count = read(pipeEnds[0], buffer, sizeof buffer)) > 0)
-        result.output.append(buffer, static_cast<size_t>(count));
-    close(pipeEnds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    result.exited = WIFEXITED(status);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (!child.StartFunction(body, error) || !child.Wait(60.0)) {
+        ADD_FAILURE() << "the child did not run to its end: " << error;
+        return result;
+    }
+    result.exited = child.Exit().exited;
+    result.status = child.Exit().status;
+    result.output = child.Output();
     return result;
 }
 
@@ -171,6 +160,55 @@ TEST_P(CheckedCallFails, PrintsOnlyItsReportLineAndExitsWithOne)
 INSTANTIATE_TEST_SUITE_P(Sdl, CheckedCallFails, testing::ValuesIn(kFailures),
                          [](const testing::TestParamInfo<FailureCase>& info) {
                              return std::string(info.param.where).substr(6);
+                         });
+
+// With no display, SDL 2.26 falls back on its offscreen driver by itself; the
+// program must refuse that, but run on offscreen or dummy when asked to.
+struct DisplayCase {
+    const char* name;
+    const char* videoDriver;  // SDL_VIDEODRIVER, or null for none
+    const char* hint;         // SDL_HINT_VIDEODRIVER set by the program, or null
+    const char* output;       // on success the body prints the driver SDL chose
+    int status;
+};
+
+std::ostream& operator<<(std::ostream& out, const DisplayCase& c) { return out << c.name; }
+
+const DisplayCase kDisplays[] = {
+    {"NoDisplayNoDriverAsked", nullptr, nullptr,
+     "Error in CSDL::Init : No available video device\n", 1},
+    {"OffscreenAsked", "offscreen", nullptr, "offscreen", 0},
+    {"DummyAsked", "dummy", nullptr, "dummy", 0},
+    {"OffscreenAskedThroughTheHint", nullptr, "offscreen", "offscreen", 0},
+    {"OffscreenAskedAfterX11", "x11,offscreen", nullptr, "offscreen", 0},
+};
+
+class InitWithoutDisplay : public testing::TestWithParam<DisplayCase> {};
+
+TEST_P(InitWithoutDisplay, RefusesOnlyAFallbackNobodyAskedFor)
+{
+    const DisplayCase& c = GetParam();
+    const ChildResult result = RunInChild(
+        [&] {
+            if (c.hint != nullptr)
+                SDL_SetHint(SDL_HINT_VIDEODRIVER, c.hint);
+            sdl.Init(SDL_INIT_TIMER | SDL_INIT_VIDEO);
+            std::fputs(SDL_GetCurrentVideoDriver(), stdout);
+        },
+        [&](CChildProcess& child) {
+            for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+                child.UnsetEnv(name);
+            if (c.videoDriver != nullptr)
+                child.SetEnv("SDL_VIDEODRIVER", c.videoDriver);
+        });
+    EXPECT_TRUE(result.exited);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.output, c.output);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sdl, InitWithoutDisplay, testing::ValuesIn(kDisplays),
+                         [](const testing::TestParamInfo<DisplayCase>& info) {
+                             return std::string(info.param.name);
                          });
 
 TEST(CheckedCall, SuccessPrintsNothingAndReturnsTheResult)

@@ -32,6 +32,8 @@ CChildProcess::~CChildProcess()
     }
     if (outputFd >= 0)
         close(outputFd);
+    if (errorFd >= 0)
+        close(errorFd);
 }
 
 void CChildProcess::SetEnv(const std::string& name, const std::string& value)
@@ -44,10 +46,6 @@ void CChildProcess::UnsetEnv(const std::string& name) { environmentChanges[name]
 bool CChildProcess::Start(const std::string& path, const std::vector<std::string>& arguments,
                           std::string& error)
 {
-    if (pid > 0) {
-        error = "a child has already been started";
-        return false;
-    }
     if (access(path.c_str(), X_OK) != 0) {
         error = "cannot run " + path + ": " + std::strerror(errno);
         return false;
@@ -75,11 +73,54 @@ bool CChildProcess::Start(const std::string& path, const std::vector<std::string
         argumentPointers.push_back(text.data());
     argumentPointers.push_back(nullptr);
 
+    return Fork(
+        [&] {
+            execve(path.c_str(), argumentPointers.data(), environmentPointers.data());
+            (void)std::fprintf(stderr, "cannot run %s: %s\n", path.c_str(), std::strerror(errno));
+            _exit(127);
+        },
+        error);
+}
+
+bool CChildProcess::StartFunction(const std::function<void()>& body, std::string& error)
+{
+    return Fork(
+        [&] {
+            for (const auto& [name, value] : environmentChanges) {
+                if (value)
+                    setenv(name.c_str(), value->c_str(), 1);
+                else
+                    unsetenv(name.c_str());
+            }
+            body();
+            (void)std::fflush(nullptr);
+            _exit(0);
+        },
+        error);
+}
+
+bool CChildProcess::Fork(const std::function<void()>& child, std::string& error)
+{
+    if (pid > 0) {
+        error = "a child has already been started";
+        return false;
+    }
     int outputPipe[2];
     if (pipe2(outputPipe, O_CLOEXEC) != 0) {
         error = std::string("pipe: ") + std::strerror(errno);
         return false;
     }
+    // Standard error goes to a file, not a pipe: nothing the child writes
+    // there can fill a buffer and stop it while the test is not reading.
+    char errorPath[] = "/tmp/trevane-stderr-XXXXXX";
+    errorFd = mkostemp(errorPath, O_CLOEXEC);
+    if (errorFd < 0) {
+        error = std::string("mkostemp: ") + std::strerror(errno);
+        close(outputPipe[0]);
+        close(outputPipe[1]);
+        return false;
+    }
+    unlink(errorPath);
     (void)std::fflush(nullptr);  // nothing buffered may be written twice
     const pid_t parent = getpid();
     startTime = Clock::now();
@@ -90,12 +131,12 @@ bool CChildProcess::Start(const std::string& path, const std::vector<std::string
         if (getppid() != parent)
             _exit(1);
         dup2(outputPipe[1], STDOUT_FILENO);
+        dup2(errorFd, STDERR_FILENO);
         const int nothing = open("/dev/null", O_RDONLY);
         if (nothing >= 0)
             dup2(nothing, STDIN_FILENO);
-        execve(path.c_str(), argumentPointers.data(), environmentPointers.data());
-        (void)std::fprintf(stderr, "cannot run %s: %s\n", path.c_str(), std::strerror(errno));
-        _exit(127);
+        child();
+        _exit(0);
     }
     close(outputPipe[1]);
     if (pid < 0) {
@@ -105,6 +146,17 @@ bool CChildProcess::Start(const std::string& path, const std::vector<std::string
     }
     outputFd = outputPipe[0];
     return true;
+}
+
+std::string CChildProcess::ErrorOutput() const
+{
+    std::string text;
+    char buffer[4096];
+    ssize_t got;
+    for (off_t at = 0; errorFd >= 0 && (got = pread(errorFd, buffer, sizeof buffer, at)) > 0;
+         at += got)
+        text.append(buffer, static_cast<std::size_t>(got));
+    return text;
 }
 
 bool CChildProcess::ReadOutput(int timeoutMs)

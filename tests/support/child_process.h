@@ -1,11 +1,13 @@
-// CChildProcess runs a program under test as a child: with extra or removed
-// environment variables, its standard output captured through a pipe (its
-// standard error is left shared with ours), a wait with a timeout, its exit
-// status, the time it took and its resource use (wait4). It also sends
-// signals. A child still running when the object goes is killed and reaped.
+// CChildProcess runs a program under test, or a function of the test itself,
+// as a child: with extra or removed environment variables, its standard
+// output captured through a pipe and its standard error in a file, a wait
+// with a timeout, its exit status, the time it took and its resource use
+// (wait4). It also sends signals. A child still running when the object goes
+// is killed and reaped. Every test that starts a process uses it.
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -38,6 +40,9 @@ public:
 
     bool Start(const std::string& path, const std::vector<std::string>& arguments,
                std::string& error);
+    // Runs body in a forked copy of this process, with the environment
+    // changes applied there. A body that returns ends the child with status 0.
+    bool StartFunction(const std::function<void()>& body, std::string& error);
 
     // Collects output and waits until the child ends or the timeout passes.
     // Returns true once the child has ended (then Exit() is valid).
@@ -50,15 +55,20 @@ public:
     double SecondsSinceStart() const;
     // Everything the child wrote to standard output so far.
     const std::string& Output() const { return output; }
+    // Everything it wrote to standard error so far.
+    std::string ErrorOutput() const;
     const CChildExit& Exit() const { return exit; }
 
 private:
+    // Forks; the child sets up its standard streams and runs child.
+    bool Fork(const std::function<void()>& child, std::string& error);
     bool ReadOutput(int timeoutMs);  // true when it read something or met the end
     bool Reap(bool block);
 
     std::map<std::string, std::optional<std::string>> environmentChanges;
     pid_t pid = -1;
     int outputFd = -1;
+    int errorFd = -1;
     bool ended = false;
     Clock::time_point startTime;
     std::string output;
