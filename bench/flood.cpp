@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "bench/motion_path.h"
+#include "bench/pacing.h"
 #include "bench/report.h"
 #include "bench/rss_watch.h"
 
@@ -114,12 +115,16 @@ bool FloodDisplay(const Program& program, const FloodPlan& plan, bool& met)
         return false;
     }
     const double closeToExitMs = 1000 * Seconds(session.child.Exit().endTime - closeRequested);
+    const Spread frames =
+        SpreadOf(IntervalsBetween(session.watch.FrameTimes(), began, closeRequested));
     const bool closeMet = closeToExitMs <= kCloseTargetMs;
     const bool rssMet = rss.Growth() <= kRssGrowthTargetMb;
     met = closeMet && rssMet;
     std::printf("flood in the display phase: %ld motion events in %.1f s (%.0f a second), then "
                 "a close request\n",
                 motions, plan.floodSeconds, static_cast<double>(motions) / plan.floodSeconds);
+    std::printf("  frame intervals during the flood: p50 %.2f ms, p99 %.2f ms, max %.2f ms\n",
+                frames.p50, frames.p99, frames.max);
     std::printf("  RSS at the start %.1f MB, peak %.1f MB, at the end %.1f MB\n", rss.Start(),
                 rss.Peak(), rss.Latest());
     std::printf("  peak RSS growth        %8.3f MB   target <= %.0f MB     %s\n", rss.Growth(),

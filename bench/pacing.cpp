@@ -26,6 +26,16 @@ void FrameIntervals::Add(const std::vector<Clock::time_point>& frames, Clock::ti
     }
 }
 
+std::vector<double> IntervalsBetween(const std::vector<Clock::time_point>& frames,
+                                     Clock::time_point from, Clock::time_point until)
+{
+    std::vector<double> intervals;
+    for (size_t frame = 1; frame < frames.size() && frames[frame] <= until; ++frame)
+        if (frames[frame - 1] >= from)
+            intervals.push_back(1000 * Seconds(frames[frame] - frames[frame - 1]));
+    return intervals;
+}
+
 Spread SpreadOf(std::vector<double> intervals)
 {
     Spread spread;

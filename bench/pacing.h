@@ -19,6 +19,10 @@ struct FrameIntervals {
     void Add(const std::vector<Clock::time_point>& frames, Clock::time_point until);
 };
 
+// The intervals between the frames shown from from to until.
+std::vector<double> IntervalsBetween(const std::vector<Clock::time_point>& frames,
+                                     Clock::time_point from, Clock::time_point until);
+
 struct Spread {
     double p50 = 0;
     double p95 = 0;
