@@ -31,8 +31,8 @@ int Burst(const Program& program, int count)
     const double delay = Seconds(session.child.Exit().endTime - closeRequested);
     std::printf("burst: %d motion events queued in %.1f ms, then a close request\n", count,
                 1000 * Seconds(closeRequested - burstBegan));
-    std::printf("  close request to exit %.3f s: %.2f ms per queued event (one event per "
-                "display pass, by design)\n",
+    std::printf("  close request to exit %.3f s: %.2f ms per queued event (a run of motion "
+                "is taken as one event)\n",
                 delay, 1000 * delay / count);
     return 0;
 }
