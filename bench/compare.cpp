@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "bench/interval_plot.h"
+#include "bench/pacing.h"
 #include "bench/report.h"
 
 namespace {
@@ -26,12 +27,14 @@ bool MeasureProgram(const Program& program, double sampleSeconds, int pair, Seri
     std::printf("  pair %d %-8s  animation %7.3f s  CPU %6.3f s (main thread %6.3f)  peak RSS "
                 "%5.1f MB  window %3.0f ms, stays %3.0f ms (%d)  |  display phase from %6.3f s: "
                 "CPU %5.2f %%, "
-                "close to exit %3.0f ms, ping answered after %.3f s\n",
+                "close to exit %3.0f ms, ping answered after %.3f s  |  frame interval p99 "
+                "%.2f ms (animation), %.2f ms (display)\n",
                 pair, program.name.c_str(), animation.seconds, animation.cpuSeconds,
                 animation.mainThreadCpuSeconds, animation.peakRssMegabytes,
                 animation.mappedMilliseconds, animation.stayingMappedMilliseconds,
                 animation.windowsMapped, display.displayBeganSeconds, display.cpuPercent,
-                display.closeToExitMilliseconds, display.pingAnsweredSeconds);
+                display.closeToExitMilliseconds, display.pingAnsweredSeconds,
+                SpreadOf(display.intervals.animation).p99, SpreadOf(display.intervals.display).p99);
     std::fflush(stdout);
     return true;
 }
