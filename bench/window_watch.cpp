@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
 
 #include "tests/support/window_protocol.h"
 
@@ -37,11 +38,20 @@ bool CWindowWatch::Open(const std::string& display, const std::string& wantedTit
         Close();
         return false;
     }
+    int damageErrorBase = 0;
+    if (!XDamageQueryExtension(connection, &damageEventBase, &damageErrorBase)) {
+        error = "the X server " + display + " has no DAMAGE extension";
+        Close();
+        return false;
+    }
     title = wantedTitle;
     root = DefaultRootWindow(connection);
     // Map and destroy notices of top-level windows, and the answers to pings,
     // which SDL sends to the root window.
     XSelectInput(connection, root, SubstructureNotifyMask);
+    // On the root, so that no frame is missed while the window is still being
+    // found; every rectangle is reported as drawn, and none is merged.
+    damage = XDamageCreate(connection, root, XDamageReportRawRectangles);
     XSync(connection, False);
     return true;
 }
@@ -51,6 +61,8 @@ void CWindowWatch::Close()
     if (connection != nullptr)
         XCloseDisplay(connection);
     connection = nullptr;
+    damage = 0;
+    frames.clear();
     window = 0;
     mapped.clear();
     firstMap.reset();
@@ -111,9 +123,24 @@ void CWindowWatch::Pump()
             }
             break;
         default:
+            if (event.type == damageEventBase + XDamageNotify) {
+                const auto& notice = reinterpret_cast<const XDamageNotifyEvent&>(event);
+                ConsiderDamage(notice.area.x, notice.area.y, notice.area.width, notice.area.height,
+                               now);
+            }
             break;
         }
     }
+}
+
+void CWindowWatch::ConsiderDamage(int x, int y, int areaWidth, int areaHeight,
+                                  Clock::time_point now)
+{
+    // A frame covers the whole window. The server also paints a window's
+    // background when it is mapped, and the root's where a window has gone:
+    // those come before the window is held or after it has gone.
+    if (window != 0 && x == originX && y == originY && areaWidth == width && areaHeight == height)
+        frames.push_back(now);
 }
 
 std::string CWindowWatch::TitleOf(unsigned long candidate)
@@ -128,8 +155,14 @@ void CWindowWatch::Consider(unsigned long candidate)
     window = candidate;
     windowMap = mapped[candidate];
     ++mapCount;
+    frames.clear();
     Window child = 0;
     XTranslateCoordinates(connection, window, root, 0, 0, &originX, &originY, &child);
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(connection, window, &attributes) != 0) {
+        width = attributes.width;
+        height = attributes.height;
+    }
     if (closeRequested)
         SendClose();
     if (pingSerial != 0)

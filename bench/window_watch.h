@@ -2,18 +2,20 @@
 // an X connection of its own. It hears of the window the moment the server maps
 // it (no polling, so the time is exact), follows it when SDL replaces the
 // window with a new one, and speaks to it as a window manager would: the close
-// request (WM_DELETE_WINDOW), the _NET_WM_PING that SDL answers only when it
-// reads its events, and pointer motion through XTest.
+// request (WM_DELETE_WINDOW), the _NET_WM_PING that SDL answers when it
+// reads its window system's events, and pointer motion through XTest.
 //
-// SDL reads its X events only when the program polls, and trevane2 polls
-// only in its display loop: the answer to a ping sent during the animation
-// therefore marks the moment the display phase began.
+// It also sees every frame the program presents, through the server's DAMAGE
+// extension: with SDL's OpenGL renderer on Mesa's software rasteriser, each
+// SDL_RenderPresent puts the whole back buffer into the window in one request,
+// which the server reports as one damaged rectangle the size of the window.
 #pragma once
 
 #include <chrono>
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct _XDisplay;
 
@@ -48,6 +50,10 @@ public:
     int MapCount() const { return mapCount; }
     // When the program answered the latest ping, if it has.
     std::optional<Clock::time_point> PongTime() const { return pong; }
+    // When each frame reached the window now held, in order, as the driver
+    // received the server's notice. A window that SDL replaced takes its
+    // frames with it: the list starts again with the new window.
+    const std::vector<Clock::time_point>& FrameTimes() const { return frames; }
 
     // Both are sent to the window now, when there is one, and again to any
     // window that replaces it: a request to a window SDL destroys is lost.
@@ -66,6 +72,7 @@ private:
     void Consider(unsigned long candidate);
     void SendClose();
     void SendPing();
+    void ConsiderDamage(int x, int y, int width, int height, Clock::time_point now);
 
     _XDisplay* connection = nullptr;
     std::string title;
@@ -73,6 +80,11 @@ private:
     unsigned long window = 0;
     int originX = 0;
     int originY = 0;
+    int width = 0;
+    int height = 0;
+    int damageEventBase = 0;
+    unsigned long damage = 0;  // on the root window, which sees every window's drawing
+    std::vector<Clock::time_point> frames;
     std::map<unsigned long, Clock::time_point> mapped;  // top-level windows, when mapped
     std::optional<Clock::time_point> firstMap;
     Clock::time_point windowMap;

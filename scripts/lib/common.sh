@@ -3,12 +3,12 @@
 
 # The Debian packages each kind of work needs.
 TREVANE_BUILD_PACKAGES="g++ cmake libsdl2-dev"
-TREVANE_TEST_PACKAGES="googletest libgtest-dev libbenchmark-dev xvfb libx11-dev libpng-dev libxtst-dev libgl1-mesa-dri desktop-file-utils appstream weston openbox"
+TREVANE_TEST_PACKAGES="googletest libgtest-dev libbenchmark-dev xvfb libx11-dev libpng-dev libxtst-dev libxdamage-dev libgl1-mesa-dri desktop-file-utils appstream weston openbox"
 TREVANE_CHECK_PACKAGES="git clang-format clang-tidy"
 TREVANE_SCREENSHOT_PACKAGES="webp"
 TREVANE_ICON_PACKAGES="imagemagick"
 TREVANE_PACKAGE_PACKAGES="g++ cmake libsdl2-dev dpkg-dev file"
-TREVANE_BENCH_PACKAGES="libbenchmark-dev xvfb libx11-dev libxtst-dev libpng-dev libgl1-mesa-dri"
+TREVANE_BENCH_PACKAGES="libbenchmark-dev xvfb libx11-dev libxtst-dev libxdamage-dev libpng-dev libgl1-mesa-dri"
 # scripts/test-platforms: the Clang target, and the arm64 cross build with its
 # extracted root and qemu-user.
 TREVANE_CLANG_PACKAGES="clang"

@@ -1,0 +1,33 @@
+#include "bench/display_run.h"
+
+#include "bench/cpu_meter.h"
+
+bool MeasureDisplay(const Program& program, double sampleSeconds, DisplayFigures& figures,
+                    std::string& error)
+{
+    CSession session;
+    if (!session.StartInDisplayPhase(program, error))
+        return false;
+    figures.displayBeganSeconds = session.SinceStart(session.DisplayBegan());
+
+    CCpuMeter meter(session.child.Pid());
+    if (!meter.Begin() || !session.Hold(After(Clock::now(), sampleSeconds), error) ||
+        !meter.End(figures.cpuPercent)) {
+        error = error.empty() ? "cannot read /proc for the program" : error;
+        return false;
+    }
+    // The display loop reads its events: by now the ping has been answered.
+    if (!session.PingAnswerSeconds()) {
+        error = "the program never answered a ping";
+        return false;
+    }
+    figures.pingAnsweredSeconds = *session.PingAnswerSeconds();
+
+    const Clock::time_point closeRequested = Clock::now();
+    figures.intervals.Add(session.watch.FrameTimes(), closeRequested);
+    session.watch.RequestClose();
+    if (!session.WaitForExit(kCloseTimeoutSeconds, error))
+        return false;
+    figures.closeToExitMilliseconds = 1000 * Seconds(session.child.Exit().endTime - closeRequested);
+    return true;
+}
