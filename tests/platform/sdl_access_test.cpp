@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <glob.h>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
@@ -183,11 +184,27 @@ const DisplayCase kDisplays[] = {
     {"OffscreenAskedAfterX11", "x11,offscreen", nullptr, "offscreen", 0},
 };
 
+// A machine whose console SDL may open (a DRM device this user can use) has
+// a display even without X11 or Wayland: SDL's kmsdrm driver comes before
+// its offscreen fallback there.
+bool ConsoleDisplayMayOpen()
+{
+    glob_t cards{};
+    bool usable = false;
+    if (glob("/dev/dri/card*", 0, nullptr, &cards) == 0)
+        for (size_t i = 0; i < cards.gl_pathc && !usable; ++i)
+            usable = access(cards.gl_pathv[i], R_OK | W_OK) == 0;
+    globfree(&cards);
+    return usable;
+}
+
 class InitWithoutDisplay : public testing::TestWithParam<DisplayCase> {};
 
 TEST_P(InitWithoutDisplay, RefusesOnlyAFallbackNobodyAskedFor)
 {
     const DisplayCase& c = GetParam();
+    if (c.videoDriver == nullptr && c.hint == nullptr && ConsoleDisplayMayOpen())
+        GTEST_SKIP() << "SDL may draw on this machine's console (/dev/dri): it has a display";
     const ChildResult result = RunInChild(
         [&] {
             if (c.hint != nullptr)
