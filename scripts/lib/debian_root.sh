@@ -185,8 +185,8 @@ mount -t tmpfs -o mode=1777,nosuid,nodev shm "$merged/dev/shm"
 mount --rbind /sys "$merged/sys"
 mount -t tmpfs -o mode=1777,nosuid,nodev tmp "$merged/tmp"
 for bind in "${binds[@]}"; do
-    mode=${bind%%:*} spec=${bind#*:}
-    host=${spec%%:*} inside=$merged${spec#*:}
+    mode=${bind%%:*} mapping=${bind#*:}
+    host=${mapping%%:*} inside=$merged${mapping#*:}
     if [ -d "$host" ]; then
         mkdir -p "$inside"
     else
@@ -205,24 +205,24 @@ exit $?
 '
 
 in_debian_root() {
-    local root=$1 binds=() spec
+    local root=$1 binds=() mapping
     shift
     while [ $# -gt 0 ]; do
         case $1 in
         --bind | --ro-bind)
-            spec=${2-}
-            case $spec in
+            mapping=${2-}
+            case $mapping in
             /*:/*) ;;
             *)
-                printf 'in_debian_root: %s wants HOSTDIR:ROOTDIR, both absolute, not "%s"\n' "$1" "$spec" >&2
+                printf 'in_debian_root: %s wants HOSTDIR:ROOTDIR, both absolute, not "%s"\n' "$1" "$mapping" >&2
                 return 2
                 ;;
             esac
-            if [ ! -e "${spec%%:*}" ]; then
-                printf 'in_debian_root: %s does not exist\n' "${spec%%:*}" >&2
+            if [ ! -e "${mapping%%:*}" ]; then
+                printf 'in_debian_root: %s does not exist\n' "${mapping%%:*}" >&2
                 return 2
             fi
-            [ "$1" = --bind ] && binds+=("rw:$spec") || binds+=("ro:$spec")
+            [ "$1" = --bind ] && binds+=("rw:$mapping") || binds+=("ro:$mapping")
             shift 2
             ;;
         --)
