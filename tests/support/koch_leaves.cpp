@@ -5,10 +5,8 @@
 //
 //   trevane_koch_leaves FILE
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 
-#include "render/screen.h"
 #include "tests/support/leaf_recorder.h"
 
 int main(int argc, char* argv[])
@@ -17,15 +15,8 @@ int main(int argc, char* argv[])
         (void)std::fprintf(stderr, "usage: trevane_koch_leaves FILE\n");
         return 2;
     }
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-    // The program's own set-up; a failing SDL call ends this process with the
-    // program's report line.
-    screen.Init("Trevane 2", 640, 480);
-    screen.CreateBuffer();
     CLeafRecorder recorder;
-    recorder.Record(CVector2(0, 240), CVector2(639, 240));
-    screen.Close();
+    recorder.RecordTheProgramsCurve();
     for (const std::string& fault : recorder.faults)
         (void)std::fprintf(stderr, "%s\n", fault.c_str());
     if (!recorder.faults.empty())

@@ -1,7 +1,5 @@
 #include "tests/support/koch_prefixes.h"
 
-#include <cstdlib>
-
 #include "render/screen.h"
 #include "tests/support/leaf_recorder.h"
 
@@ -16,17 +14,10 @@ std::string PixelName(int x, int y)
 
 bool CKochPrefixes::Record(std::string& error)
 {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-    // The same set-up as the program's main; a failing SDL call ends this
-    // process with the program's report line.
-    screen.Init("Trevane 2", 640, 480);
-    screen.CreateBuffer();
     CLeafRecorder recorder;
-    recorder.Record(CVector2(0, 240), CVector2(639, 240));
+    recorder.RecordTheProgramsCurve();
     width = screen.width;
     height = screen.height;
-    screen.Close();
     if (!recorder.faults.empty()) {
         error = recorder.faults.front();
         return false;

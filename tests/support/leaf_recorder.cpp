@@ -66,6 +66,16 @@ void CLeafRecorder::Record(CVector2 p0, CVector2 p1)
     recording = nullptr;
 }
 
+void CLeafRecorder::RecordTheProgramsCurve()
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    screen.Init("Trevane 2", 640, 480);
+    screen.CreateBuffer();
+    Record(CVector2(0, 240), CVector2(639, 240));
+    screen.Close();
+}
+
 void CLeafRecorder::OnPause(std::uint32_t ms)
 {
     calls += 'D';

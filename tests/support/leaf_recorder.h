@@ -36,6 +36,13 @@ public:
     // last leaf ended; anything else is a fault.
     void Record(CVector2 p0, CVector2 p1);
 
+    // The program's own run, in this process: sets the screen up as main does
+    // (640 x 480, on SDL's dummy video driver with the software renderer),
+    // records the curve from (0, 240) to (639, 240) and closes the screen
+    // again; screen.width and screen.height keep their values. A failing SDL
+    // call ends this process with the program's report line.
+    void RecordTheProgramsCurve();
+
     // What the recording saw, one entry per pause. A leaf whose end points
     // truncate to one pixel draws nothing: it starts and ends where the last
     // one ended.
