@@ -107,7 +107,7 @@ TEST(MotionFlood, CloseDuringTheAnimationIsTakenRightAfterTheCurve)
     CProgramRun run;
     std::string error;
     ASSERT_TRUE(run.Start(programPath, TracedEnvironment(tracePath), error)) << error;
-    ASSERT_TRUE(run.WaitForWindow("Trevane 2", timeoutSeconds)) << "no window titled Trevane 2";
+    ASSERT_TRUE(run.WaitForWindow("Trevane 2", timeoutSeconds)) << NoWindowReason(run);
     CPointerFlood flood;
     ASSERT_NO_FATAL_FAILURE(StartFloodOverWindow(run, flood));
 
@@ -161,7 +161,7 @@ TEST(MotionFlood, CloseInTheDisplayPhaseIsTakenWithinAFewPasses)
     CProgramRun run;
     std::string error;
     ASSERT_TRUE(run.Start(programPath, TracedEnvironment(tracePath), error)) << error;
-    ASSERT_TRUE(run.WaitForWindow("Trevane 2", timeoutSeconds)) << "no window titled Trevane 2";
+    ASSERT_TRUE(run.WaitForWindow("Trevane 2", timeoutSeconds)) << NoWindowReason(run);
     ASSERT_NO_FATAL_FAILURE(WaitForDisplayPhase(run, tracePath));
 
     CPointerFlood flood;
@@ -204,7 +204,7 @@ TEST(Openbox, CloseAtOneSecondNeverMakesTheProgramLookHung)
     ASSERT_TRUE(run.client.WaitForWindowManager(timeoutSeconds)) << "openbox did not start";
 
     ASSERT_TRUE(run.StartProgram(programPath, ProgramEnvironment(), error)) << error;
-    ASSERT_TRUE(run.WaitForWindow("Trevane 2", timeoutSeconds)) << "no window titled Trevane 2";
+    ASSERT_TRUE(run.WaitForWindow("Trevane 2", timeoutSeconds)) << NoWindowReason(run);
     SleepUntil(run, 1.0);
     ASSERT_TRUE(run.client.SendCloseThroughWindowManager(run.window));
 

@@ -21,6 +21,23 @@ inline const char* const outputDirectory = TREVANE_E2E_OUTPUT_DIR;
 // code; kept loaded, it is seen as reachable.
 inline const char* const sanitizerPreload = TREVANE_E2E_PRELOAD;
 
+// For a run whose window never came: whether the program still runs, what it
+// wrote, and what the screen holds instead.
+inline std::string NoWindowReason(CProgramRun& run)
+{
+    const bool ended = run.program.Wait(0);
+    std::string reason = "no window titled \"Trevane 2\": the program ";
+    if (!ended)
+        reason += "still runs";
+    else if (run.program.Exit().exited)
+        reason += "exited with status " + std::to_string(run.program.Exit().status);
+    else
+        reason += "was ended by signal " + std::to_string(run.program.Exit().signal);
+    return reason + "; its output: \"" + run.program.Output() + "\"; its standard error: \"" +
+           run.program.ErrorOutput() + "\"; the windows on the screen:\n" +
+           run.client.DescribeWindows();
+}
+
 // The program's environment: extraPreload (a shim) goes after the sanitizer's.
 inline CProgramRun::Environment ProgramEnvironment(const std::string& extraPreload = "")
 {

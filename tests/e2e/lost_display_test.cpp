@@ -89,7 +89,7 @@ TEST_P(LostDisplay, EndsTheRunWithStatusOne)
     std::string error;
     if (row.system == CSystem::X11) {
         ASSERT_TRUE(run.Start(programPath, environment, error)) << error;
-        ASSERT_TRUE(run.WaitForWindow("Trevane 2", timeoutSeconds)) << "no window titled Trevane 2";
+        ASSERT_TRUE(run.WaitForWindow("Trevane 2", timeoutSeconds)) << NoWindowReason(run);
     } else {
         environment.emplace_back("SDL_VIDEO_WAYLAND_ALLOW_LIBDECOR", "0");
         ASSERT_TRUE(wayland.Start(environment, error)) << error;

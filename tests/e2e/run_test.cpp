@@ -175,7 +175,7 @@ TEST_P(EndOfRun, TakenAfterTheCurveWithStatusZero)
     CProgramRun run;
     std::string error;
     ASSERT_TRUE(run.Start(programPath, ProgramEnvironment(), error)) << error;
-    ASSERT_TRUE(run.WaitForWindow("Trevane 2", timeoutSeconds)) << "no window titled Trevane 2";
+    ASSERT_TRUE(run.WaitForWindow("Trevane 2", timeoutSeconds)) << NoWindowReason(run);
     ASSERT_NO_FATAL_FAILURE(ExpectFixedSizeWindow(run));
 
     if (row.phase == CPhase::Animation) {

@@ -113,7 +113,7 @@ TEST(TracedRun, PacesEveryFrameStopsAtTheQuitAndShutsDownInOrder)
     CProgramRun run;
     std::string error;
     ASSERT_TRUE(run.Start(programPath, environment, error)) << error;
-    ASSERT_TRUE(run.WaitForWindow("Trevane 2", timeoutSeconds)) << "no window titled Trevane 2";
+    ASSERT_TRUE(run.WaitForWindow("Trevane 2", timeoutSeconds)) << NoWindowReason(run);
 
     ASSERT_NO_FATAL_FAILURE(WaitForDisplayPasses(run, path, 1));
     // Motion in the display phase is taken in runs; it must not upset the pace.

@@ -5,6 +5,7 @@
 #include <X11/Xutil.h>
 #include <chrono>
 #include <cstring>
+#include <sstream>
 #include <thread>
 
 #include "tests/support/window_protocol.h"
@@ -127,6 +128,33 @@ XWindowId CXClient::WaitForWindow(const std::string& title, double timeoutSecond
             return 0;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+}
+
+std::string CXClient::DescribeWindows()
+{
+    std::ostringstream text;
+    const auto describe = [&](Window window, int depth, auto& self) -> void {
+        XWindowAttributes attributes;
+        const bool got = XGetWindowAttributes(connection, window, &attributes) != 0;
+        const char* state = !got                                   ? "gone"
+                            : attributes.map_state == IsViewable   ? "viewable"
+                            : attributes.map_state == IsUnviewable ? "unviewable"
+                                                                   : "unmapped";
+        text << std::string(2 * depth, ' ') << "0x" << std::hex << window << std::dec << " "
+             << state << " \"" << GetTitle(window) << "\"\n";
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (depth < 3 && XQueryTree(connection, window, &root, &parent, &children, &count) != 0) {
+            for (unsigned int i = 0; i < count; ++i)
+                self(children[i], depth + 1, self);
+            XFree(children);
+        }
+    };
+    describe(DefaultRootWindow(connection), 0, describe);
+    SucceededSinceLastCheck(connection);
+    return text.str();
 }
 
 bool CXClient::GetSize(XWindowId window, int& width, int& height)

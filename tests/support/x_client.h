@@ -43,6 +43,9 @@ public:
     // (_NET_WM_NAME or WM_NAME) and keeps it for a moment. Returns 0 when
     // none appeared in time.
     XWindowId WaitForWindow(const std::string& title, double timeoutSeconds);
+    // What the screen holds, for a test whose window never came: each child
+    // of the root window and its children, with id, map state and title.
+    std::string DescribeWindows();
 
     // All of these return false (or an empty result) when the window has gone.
     bool GetSize(XWindowId window, int& width, int& height);
