@@ -29,6 +29,18 @@ protected:
         ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
     }
 
+    // Polls until the quit request must have been taken: not before the
+    // last of these polls, and on it.
+    static void ExpectQuitTakenOnPoll(CEvents& events, int polls)
+    {
+        for (int i = 1; i < polls; ++i) {
+            events.Poll();
+            ASSERT_FALSE(events.IsQuit()) << "after poll " << i;
+        }
+        events.Poll();
+        EXPECT_TRUE(events.IsQuit()) << "after poll " << polls;
+    }
+
     CEvents pump;
 };
 
@@ -58,12 +70,7 @@ TEST_F(EventsTest, QuitBehindKEventsTakesKPlusOnePolls)
         for (int i = 0; i < k; ++i)
             Push(i % 2 ? SDL_KEYDOWN : SDL_MOUSEMOTION, i, i);
         Push(SDL_QUIT);
-        for (int i = 0; i < k; ++i) {
-            fresh.Poll();
-            ASSERT_FALSE(fresh.IsQuit()) << "after poll " << i + 1;
-        }
-        fresh.Poll();
-        EXPECT_TRUE(fresh.IsQuit());
+        ASSERT_NO_FATAL_FAILURE(ExpectQuitTakenOnPoll(fresh, k + 1));
     }
 }
 
@@ -126,13 +133,7 @@ TEST_F(EventsTest, MotionRunThenQuitTakesTwoPolls)
         for (int i = 1; i <= k; ++i)
             Push(SDL_MOUSEMOTION, i, -2 * i);
         Push(SDL_QUIT);
-        const int polls = k == 0 ? 1 : 2;
-        for (int i = 1; i < polls; ++i) {
-            fresh.Poll();
-            ASSERT_FALSE(fresh.IsQuit()) << "after poll " << i;
-        }
-        fresh.Poll();
-        EXPECT_TRUE(fresh.IsQuit());
+        ASSERT_NO_FATAL_FAILURE(ExpectQuitTakenOnPoll(fresh, k == 0 ? 1 : 2));
         EXPECT_EQ(fresh.mouseX, k);
         EXPECT_EQ(fresh.mouseY, -2 * k);
     }
@@ -192,12 +193,7 @@ TEST_F(EventsTest, QuitBehindKOtherEventsTakesKPlusOnePolls)
         for (int i = 0; i < k; ++i)
             Push(others[i % 5]);
         Push(SDL_QUIT);
-        for (int i = 0; i < k; ++i) {
-            fresh.Poll();
-            ASSERT_FALSE(fresh.IsQuit()) << "after poll " << i + 1;
-        }
-        fresh.Poll();
-        EXPECT_TRUE(fresh.IsQuit());
+        ASSERT_NO_FATAL_FAILURE(ExpectQuitTakenOnPoll(fresh, k + 1));
     }
 }
 
