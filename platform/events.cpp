@@ -4,6 +4,18 @@
 
 CEvents events;
 
+namespace {
+
+// SDL queues every event the window system reports, but the program reads
+// only these two; it drops the rest (keys, text, the wheel, buttons, window
+// events, drops, controllers, touch, the clipboard...) unread.
+constexpr Uint32 quitType = SDL_QUIT;
+constexpr Uint32 motionType = SDL_MOUSEMOTION;
+static_assert(SDL_FIRSTEVENT < quitType && quitType < motionType && motionType < SDL_LASTEVENT,
+              "the dropped events are the three ranges around the two that are read");
+
+}  // namespace
+
 CEvents::CEvents() : mouseX(0), mouseY(0), quit(false) {}
 
 void CEvents::Delay(Uint32 ms) { sdl.Delay(ms); }
@@ -12,6 +24,10 @@ bool CEvents::IsQuit() const { return quit; }
 
 void CEvents::Poll()
 {
+    // SDL pumps inside SDL_PollEvent only once the events of its last pump
+    // have all been taken: pumping here first keeps the window manager's
+    // pings and SIGTERM from waiting behind a backlog.
+    Pump();
     SDL_Event event;
     SDL_Event next;
     if (sdl.PollEvent(&event) == 0)
@@ -30,11 +46,46 @@ void CEvents::Poll()
         mouseY = event.motion.y;
         break;
     default:
-        break;  // every other event is dropped
+        break;  // PollEvent's own pump may have let in one more to drop
     }
 }
 
-void CEvents::Pump() { sdl.PumpEvents(); }
+void CEvents::Pump()
+{
+    sdl.PumpEvents();
+    DropUnread();
+    CollapseMotion();
+}
+
+void CEvents::DropUnread()
+{
+    // Flushed, not ignored with SDL_EventState or filtered: SDL's own event
+    // watchers, the renderer's among them, must still see every window event
+    // as it comes.
+    sdl.FlushEvents(SDL_FIRSTEVENT, quitType - 1);
+    sdl.FlushEvents(quitType + 1, motionType - 1);
+    sdl.FlushEvents(motionType + 1, SDL_LASTEVENT);
+}
+
+void CEvents::CollapseMotion()
+{
+    // Each run of motion becomes its last event: once round the queue, taking
+    // every event from the head and putting back at the tail each one that
+    // is not followed by more motion. Quit requests keep their places.
+    const int queued = sdl.PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    SDL_Event event;
+    SDL_Event next;
+    for (int i = 0; i < queued; ++i) {
+        if (sdl.PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1)
+            return;
+        const bool runGoesOn =
+            event.type == SDL_MOUSEMOTION && i + 1 < queued &&
+            sdl.PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+            next.type == SDL_MOUSEMOTION;
+        if (!runGoesOn)
+            sdl.PeepEvents(&event, 1, SDL_ADDEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+}
 
 void CEvents::StartTimer() { startCounter = sdl.GetPerformanceCounter(); }
 

@@ -1,8 +1,8 @@
 // CEvents is the program's event pump: it takes SDL's events one at a time
 // (a run of mouse motion counts as one), remembers whether the user asked to
 // quit and where the mouse last was, lets the window system's events in
-// without taking any, and supplies the pause between frames and a
-// millisecond timer.
+// without taking any, keeps nothing queued that it would only drop, and
+// supplies the pause between frames and a millisecond timer.
 #pragma once
 
 #include <SDL_stdinc.h>
@@ -15,12 +15,16 @@ public:
 
     void Delay(Uint32 ms);
     bool IsQuit() const;
-    // Takes at most one event per call, except that a run of mouse motion at
-    // the head of the queue is taken whole: only where it ends is kept, and a
-    // close request behind it waits one call, not one per motion.
+    // Pumps, then takes at most one event, except that a run of mouse motion
+    // at the head of the queue is taken whole: only where it ends is kept,
+    // and a close request behind it waits one call, not one per motion.
     void Poll();
     // Moves the window system's events into SDL's queue and answers what
-    // needs an answer at once (a window manager's ping); takes no event.
+    // needs an answer at once (a window manager's ping); takes no event the
+    // program reads. What it would only drop goes at once, and each run of
+    // motion shrinks to its last event, so that the queue stays a few events
+    // long however busy the pointer and the keyboard are: a close request or
+    // SIGTERM always finds room.
     void Pump();
     void StartTimer();
     float ElapsedMs();
@@ -29,6 +33,10 @@ public:
     Sint32 mouseY;
     bool quit;  // once set by a quit request, never cleared
     Uint64 startCounter;
+
+private:
+    void DropUnread();
+    void CollapseMotion();
 };
 
 extern CEvents events;

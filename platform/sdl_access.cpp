@@ -155,7 +155,14 @@ int CSDL::PeepEvents(SDL_Event* events, int count, SDL_eventaction action, Uint3
     return SDL_PeepEvents(events, count, action, minType, maxType);
 }
 
+void CSDL::FlushEvents(Uint32 minType, Uint32 maxType) { SDL_FlushEvents(minType, maxType); }
+
 void CSDL::PumpEvents() { SDL_PumpEvents(); }
+
+int CSDL::GetRendererOutputSize(SDL_Renderer* renderer, int* width, int* height)
+{
+    return SDL_GetRendererOutputSize(renderer, width, height);
+}
 
 void CSDL::RenderPresent(SDL_Renderer* renderer) { SDL_RenderPresent(renderer); }
 

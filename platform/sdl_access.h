@@ -32,7 +32,10 @@ public:
     void Delay(Uint32 ms);
     int PeepEvents(SDL_Event* events, int count, SDL_eventaction action, Uint32 minType,
                    Uint32 maxType);  // reads the queue as it is, without pumping
+    void FlushEvents(Uint32 minType, Uint32 maxType);
     void PumpEvents();
+    // 0 when SDL could tell the size of what the renderer draws on.
+    int GetRendererOutputSize(SDL_Renderer* renderer, int* width, int* height);
     void RenderPresent(SDL_Renderer* renderer);
     Uint64 GetPerformanceCounter();
     Uint64 GetPerformanceFrequency();

@@ -44,10 +44,34 @@ void CScreen::Present()
 {
     if (pixels != nullptr) {
         sdl.UpdateTexture(texture, nullptr, pixels, width * static_cast<int>(sizeof(CColor)));
-        // The target is never cleared: each frame is the whole texture over the last one.
-        sdl.RenderCopy(renderer, texture, nullptr, nullptr);
+        int outputWidth = width;
+        int outputHeight = height;
+        if (sdl.GetRendererOutputSize(renderer, &outputWidth, &outputHeight) != 0 ||
+            (outputWidth == width && outputHeight == height)) {
+            // The target is never cleared: each frame is the whole texture over the last one.
+            sdl.RenderCopy(renderer, texture, nullptr, nullptr);
+        } else {
+            // A window manager or compositor gave the window another size: the
+            // block keeps its pixels whole, at the largest whole-number scale
+            // that fits (at least 1), centred on black.
+            const SDL_Rect placed = Placement(outputWidth, outputHeight);
+            sdl.SetRenderDrawColor(renderer, 0, 0, 0, 255);
+            sdl.RenderClear(renderer);
+            sdl.RenderCopy(renderer, texture, nullptr, &placed);
+        }
     }
     sdl.RenderPresent(renderer);
+}
+
+SDL_Rect CScreen::Placement(int outputWidth, int outputHeight) const
+{
+    int scale = 1;
+    while (width * (scale + 1) <= outputWidth && height * (scale + 1) <= outputHeight)
+        ++scale;
+    const int placedWidth = width * scale;
+    const int placedHeight = height * scale;
+    return SDL_Rect{(outputWidth - placedWidth) / 2, (outputHeight - placedHeight) / 2, placedWidth,
+                    placedHeight};
 }
 
 void CScreen::Close()

@@ -8,6 +8,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Rect;
 
 class CScreen {
 public:
@@ -18,7 +19,12 @@ public:
     void Init(const char* title, int w, int h);
     void CreateBuffer();
     void Clear(CColor c);
+    // Shows the whole block. On an output of the block's size it is copied
+    // over the whole of it; on any other it is scaled by a whole number.
     void Present();
+    // Where Present puts the block on an output of this size: the largest
+    // whole-number scale that fits (1 when none does), centred.
+    SDL_Rect Placement(int outputWidth, int outputHeight) const;
     void Close();  // once only: the fields keep their old values
 
     int Index(int x, int y) const { return x + y * width; }

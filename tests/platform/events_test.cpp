@@ -1,6 +1,7 @@
 // CEvents against SDL's real event queue, filled with SDL_PushEvent.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 #include "platform/events.h"
@@ -61,19 +62,6 @@ TEST_F(EventsTest, EmptyQueueChangesNothing)
     EXPECT_EQ(pump.mouseY, 9);
 }
 
-TEST_F(EventsTest, QuitBehindKEventsTakesKPlusOnePolls)
-{
-    for (int k : {0, 1, 3, 10}) {
-        SCOPED_TRACE(testing::Message() << k << " events ahead of the quit request");
-        FlushQueue();
-        CEvents fresh;
-        for (int i = 0; i < k; ++i)
-            Push(i % 2 ? SDL_KEYDOWN : SDL_MOUSEMOTION, i, i);
-        Push(SDL_QUIT);
-        ASSERT_NO_FATAL_FAILURE(ExpectQuitTakenOnPoll(fresh, k + 1));
-    }
-}
-
 TEST_F(EventsTest, MouseMotionSetsThePositionAndNotQuit)
 {
     Push(SDL_MOUSEMOTION, 123, -45);
@@ -81,31 +69,6 @@ TEST_F(EventsTest, MouseMotionSetsThePositionAndNotQuit)
     EXPECT_EQ(pump.mouseX, 123);
     EXPECT_EQ(pump.mouseY, -45);
     EXPECT_FALSE(pump.IsQuit());
-}
-
-// Two motions in a row are one run; a key between them keeps them apart.
-TEST_F(EventsTest, PollTakesOneEventPerCall)
-{
-    Push(SDL_MOUSEMOTION, 1, 1);
-    Push(SDL_KEYDOWN);
-    Push(SDL_MOUSEMOTION, 2, 2);
-    pump.Poll();
-    EXPECT_EQ(pump.mouseX, 1);
-    pump.Poll();
-    EXPECT_EQ(pump.mouseX, 1);
-    pump.Poll();
-    EXPECT_EQ(pump.mouseX, 2);
-}
-
-TEST_F(EventsTest, OtherEventsAreDropped)
-{
-    Push(SDL_KEYDOWN);
-    Push(SDL_WINDOWEVENT);
-    pump.Poll();
-    pump.Poll();
-    EXPECT_FALSE(pump.IsQuit());
-    EXPECT_EQ(pump.mouseX, 0);
-    EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT), 0);
 }
 
 TEST_F(EventsTest, QuitStaysSet)
@@ -139,36 +102,145 @@ TEST_F(EventsTest, MotionRunThenQuitTakesTwoPolls)
     }
 }
 
-// Each letter is one event: M a motion to (its position in the text, 0), K a
-// key, W a window event, Q the quit request. after[i] is mouseX after poll
-// i + 1, or kQuit for the poll that takes the quit request.
+// Each letter of a case is one event pushed: M a motion to (its position in
+// the text, 0), Q the quit request, and one letter for each kind of event the
+// program only drops: K a key down, U a key up, T text input, E text editing,
+// B a button, H the wheel, W a window event, D a dropped file, J a joystick
+// axis, G a controller button, F a finger, S a sensor, C the clipboard, R a
+// render reset, A an app event, X a user event.
+SDL_EventType TypeOf(char letter)
+{
+    switch (letter) {
+    case 'M':
+        return SDL_MOUSEMOTION;
+    case 'Q':
+        return SDL_QUIT;
+    case 'K':
+        return SDL_KEYDOWN;
+    case 'U':
+        return SDL_KEYUP;
+    case 'T':
+        return SDL_TEXTINPUT;
+    case 'E':
+        return SDL_TEXTEDITING;
+    case 'B':
+        return SDL_MOUSEBUTTONDOWN;
+    case 'H':
+        return SDL_MOUSEWHEEL;
+    case 'W':
+        return SDL_WINDOWEVENT;
+    case 'D':
+        return SDL_DROPBEGIN;
+    case 'J':
+        return SDL_JOYAXISMOTION;
+    case 'G':
+        return SDL_CONTROLLERBUTTONDOWN;
+    case 'F':
+        return SDL_FINGERDOWN;
+    case 'S':
+        return SDL_SENSORUPDATE;
+    case 'C':
+        return SDL_CLIPBOARDUPDATE;
+    case 'R':
+        return SDL_RENDER_TARGETS_RESET;
+    case 'A':
+        return SDL_APP_WILLENTERBACKGROUND;
+    default:
+        return SDL_USEREVENT;
+    }
+}
+
+void PushAll(const char* letters)
+{
+    for (int i = 0; letters[i] != '\0'; ++i) {
+        SDL_Event event{};
+        event.type = TypeOf(letters[i]);
+        event.motion.x = i;  // only read for motion
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
+}
+
+// What SDL's queue holds, in order: "Q" for a quit, "M" and the x of a motion.
+std::string Queued()
+{
+    std::string queued;
+    const int count = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    std::vector<SDL_Event> all(static_cast<size_t>(count > 0 ? count : 0));
+    SDL_PeepEvents(all.data(), count, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    for (const SDL_Event& e : all) {
+        queued += queued.empty() ? "" : " ";
+        queued += e.type == SDL_QUIT          ? std::string("Q")
+                  : e.type == SDL_MOUSEMOTION ? "M" + std::to_string(e.motion.x)
+                                              : "other 0x" + std::to_string(e.type);
+    }
+    return queued;
+}
+
+struct CPumpCase {
+    const char* pushed;
+    const char* afterPump;  // what stays queued, in order
+};
+
+// Only the quit request and motion stay, in their order; every run of motion
+// (runs that the dropped events kept apart included) becomes its last event.
+const CPumpCase pumpCases[] = {
+    {"", ""},
+    {"KUTEBHWDJGFSCRAX", ""},
+    {"M", "M0"},
+    {"Q", "Q"},
+    {"KWKQ", "Q"},
+    {"MMMM", "M3"},
+    {"KMWMBQ", "M3 Q"},
+    {"MMQMM", "M1 Q M4"},
+    {"HMHQHMH", "M1 Q M5"},
+    {"QKQ", "Q Q"},
+    {"MKMTMQWMHM", "M4 Q M9"},
+};
+
+TEST_F(EventsTest, PumpKeepsOnlyTheQuitAndTheLastMotionOfEachRun)
+{
+    for (const CPumpCase& c : pumpCases) {
+        SCOPED_TRACE(testing::Message() << "pushed \"" << c.pushed << "\"");
+        FlushQueue();
+        ASSERT_NO_FATAL_FAILURE(PushAll(c.pushed));
+        CEvents fresh;
+        fresh.Pump();
+        EXPECT_EQ(Queued(), c.afterPump);
+        EXPECT_FALSE(fresh.IsQuit()) << "a pump took the quit request";
+        EXPECT_EQ(fresh.mouseX, 0) << "a pump took a motion";
+    }
+}
+
+// Each letter of a case is one event pushed, as above. after[i] is mouseX
+// after poll i + 1, or kQuit for the poll that takes the quit request; left
+// is what stays queued after the last of them.
 constexpr int kQuit = -1;
 
-struct InterleavedCase {
-    const char* events;
+struct CPollCase {
+    const char* pushed;
     std::vector<int> after;
+    const char* left;
 };
 
-const InterleavedCase kInterleaved[] = {
-    {"MKMQ", {0, 0, 2, kQuit}},   {"MMKMMQ", {1, 1, 4, kQuit}},
-    {"KMMMWQ", {0, 3, 3, kQuit}}, {"MWMWMMMKQ", {0, 0, 2, 2, 6, 6, kQuit}},
-    {"KWKQ", {0, 0, 0, kQuit}},
+const CPollCase pollCases[] = {
+    {"Q", {kQuit}, ""},
+    {"KWKQ", {kQuit}, ""},
+    {"KUTEBHWDJGFSCRAXQ", {kQuit}, ""},
+    {"MKMQ", {2, kQuit}, ""},
+    {"MMKMMQ", {4, kQuit}, ""},
+    {"KMMMWQ", {3, kQuit}, ""},
+    {"MWMWMMMKQ", {6, kQuit}, ""},
+    {"MQKM", {0, kQuit}, "M3"},
+    {"HHMHHQHH", {2, kQuit}, ""},
 };
 
-TEST_F(EventsTest, EachMotionRunAndEachOtherEventTakesOnePoll)
+TEST_F(EventsTest, PollTakesOneEventAfterDroppingWhatIsNeverRead)
 {
-    for (const InterleavedCase& c : kInterleaved) {
-        SCOPED_TRACE(c.events);
+    for (const CPollCase& c : pollCases) {
+        SCOPED_TRACE(testing::Message() << "pushed \"" << c.pushed << "\"");
         FlushQueue();
+        ASSERT_NO_FATAL_FAILURE(PushAll(c.pushed));
         CEvents fresh;
-        for (int i = 0; c.events[i] != '\0'; ++i) {
-            const char letter = c.events[i];
-            Push(letter == 'M'   ? SDL_MOUSEMOTION
-                 : letter == 'K' ? SDL_KEYDOWN
-                 : letter == 'W' ? SDL_WINDOWEVENT
-                                 : SDL_QUIT,
-                 i, 0);
-        }
         for (size_t poll = 0; poll < c.after.size(); ++poll) {
             fresh.Poll();
             const bool quitHere = c.after[poll] == kQuit;
@@ -177,24 +249,32 @@ TEST_F(EventsTest, EachMotionRunAndEachOtherEventTakesOnePoll)
                 EXPECT_EQ(fresh.mouseX, c.after[poll]) << "after poll " << poll + 1;
             }
         }
+        EXPECT_EQ(Queued(), c.left);
     }
 }
 
-// Events other than motion are still taken one per call: a quit request
-// behind k of them takes k + 1 calls.
-TEST_F(EventsTest, QuitBehindKOtherEventsTakesKPlusOnePolls)
+// However many events the pointer or the wheel made while nothing was polled,
+// a pump leaves room in SDL's queue (65,535 events) for a close request.
+TEST_F(EventsTest, AFullQueueHasRoomForAQuitAfterAPump)
 {
-    const SDL_EventType others[] = {SDL_KEYDOWN, SDL_WINDOWEVENT, SDL_MOUSEBUTTONDOWN,
-                                    SDL_MOUSEWHEEL, SDL_KEYUP};
-    for (int k : {1, 2, 5, 100}) {
-        SCOPED_TRACE(testing::Message() << k << " other events ahead of the quit request");
+    for (const SDL_EventType flood : {SDL_MOUSEMOTION, SDL_MOUSEWHEEL}) {
+        SCOPED_TRACE(testing::Message() << "a queue full of 0x" << std::hex << flood);
         FlushQueue();
+        SDL_Event event{};
+        event.type = flood;
+        int pushed = 0;
+        while (SDL_PushEvent(&event) == 1)
+            ++pushed;
+        ASSERT_GT(pushed, 60000) << "SDL's queue held fewer events than expected";
+        event.type = SDL_QUIT;
+        ASSERT_NE(SDL_PushEvent(&event), 1) << "the queue was not full";
+
         CEvents fresh;
-        for (int i = 0; i < k; ++i)
-            Push(others[i % 5]);
-        Push(SDL_QUIT);
-        ASSERT_NO_FATAL_FAILURE(ExpectQuitTakenOnPoll(fresh, k + 1));
+        fresh.Pump();
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << "no room for the quit request after a pump";
+        ExpectQuitTakenOnPoll(fresh, flood == SDL_MOUSEMOTION ? 2 : 1);
     }
+    FlushQueue();
 }
 
 // Milliseconds from a counter value as the timer computes them.

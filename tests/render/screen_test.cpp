@@ -103,6 +103,72 @@ TEST_F(ScreenTest, PresentShowsTheWholeBlock)
     EXPECT_EQ(target.back(), 0xFF00FF00u);
 }
 
+struct CPlacementCase {
+    int outputWidth;
+    int outputHeight;
+    int x, y, scale;  // where the block goes, and how large
+};
+
+// The output the window manager or compositor gave the window, around the
+// 64 x 48 block: its own size, whole multiples, room to spare, and too small.
+const CPlacementCase placementCases[] = {
+    {64, 48, 0, 0, 1},    {128, 96, 0, 0, 2},  {150, 100, 11, 2, 2},  {100, 60, 18, 6, 1},
+    {200, 200, 4, 28, 3}, {64, 200, 0, 76, 1}, {32, 24, -16, -12, 1},
+};
+
+TEST_F(ScreenTest, PlacementIsTheLargestWholeScaleThatFitsCentred)
+{
+    for (const CPlacementCase& c : placementCases) {
+        const SDL_Rect placed = surface.Placement(c.outputWidth, c.outputHeight);
+        EXPECT_EQ((std::vector<int>{placed.x, placed.y, placed.w, placed.h}),
+                  (std::vector<int>{c.x, c.y, kWidth * c.scale, kHeight * c.scale}))
+            << "on " << c.outputWidth << " x " << c.outputHeight;
+    }
+}
+
+// A window manager that makes the window fullscreen, or a compositor that
+// gives it its whole output, resizes it behind the program's back; SDL's
+// renderer follows the window's size. The block must keep its pixels whole:
+// each one a square of the scale, the picture centred, black around it.
+TEST_F(ScreenTest, PresentOnAResizedWindowScalesTheBlockByAWholeNumber)
+{
+    surface.CreateBuffer();
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            surface.SetPixel(x, y, CColor(x * 4, y * 5, (x + y) % 2 * 255, 255));
+    for (const CPlacementCase& c : placementCases) {
+        SCOPED_TRACE(testing::Message() << c.outputWidth << " x " << c.outputHeight);
+        SDL_SetWindowSize(surface.window, c.outputWidth, c.outputHeight);
+        SDL_PumpEvents();
+        int width = 0;
+        int height = 0;
+        ASSERT_EQ(SDL_GetRendererOutputSize(surface.renderer, &width, &height), 0);
+        ASSERT_EQ((std::vector<int>{width, height}),
+                  (std::vector<int>{c.outputWidth, c.outputHeight}))
+            << "the renderer did not follow the window's size";
+        FillTarget(200, 0, 0);
+
+        surface.Present();
+
+        std::vector<Uint32> target(static_cast<size_t>(width) * height);
+        ASSERT_EQ(SDL_RenderReadPixels(surface.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                       target.data(), width * 4),
+                  0)
+            << SDL_GetError();
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const int blockX = x - c.x < 0 ? -1 : (x - c.x) / c.scale;
+                const int blockY = y - c.y < 0 ? -1 : (y - c.y) / c.scale;
+                const bool inside =
+                    blockX >= 0 && blockX < kWidth && blockY >= 0 && blockY < kHeight;
+                const Uint32 expected =
+                    inside ? surface.GetPixel(blockX, blockY).Argb() : 0xFF000000u;
+                ASSERT_EQ(target[x + y * width], expected) << "at (" << x << ", " << y << ")";
+            }
+        }
+    }
+}
+
 TEST_F(ScreenTest, PixelAccessUsesRowsOfWidth)
 {
     surface.CreateBuffer();
