@@ -284,10 +284,32 @@ bool CXClient::MovePointerToCorner()
     return SucceededSinceLastCheck(connection);
 }
 
+namespace {
+
+// Whether the window manager has put _NET_FRAME_EXTENTS on the window.
+bool HasFrameExtents(Display* display, Window window)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    const bool set =
+        XGetWindowProperty(display, window, XInternAtom(display, "_NET_FRAME_EXTENTS", False), 0, 4,
+                           False, XA_CARDINAL, &type, &format, &items, &after, &data) == Success &&
+        items == 4;
+    if (data != nullptr)
+        XFree(data);
+    return set;
+}
+
+}  // namespace
+
 bool CXClient::WaitForWindowManager(double timeoutSeconds)
 {
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    const Window root = DefaultRootWindow(connection);
     const Atom check = XInternAtom(connection, "_NET_SUPPORTING_WM_CHECK", False);
     for (;;) {
         Atom type = 0;
@@ -296,16 +318,42 @@ bool CXClient::WaitForWindowManager(double timeoutSeconds)
         unsigned long after = 0;
         unsigned char* data = nullptr;
         const bool announced =
-            XGetWindowProperty(connection, DefaultRootWindow(connection), check, 0, 1, False,
-                               XA_WINDOW, &type, &format, &items, &after, &data) == Success &&
+            XGetWindowProperty(connection, root, check, 0, 1, False, XA_WINDOW, &type, &format,
+                               &items, &after, &data) == Success &&
             items == 1;
         if (data != nullptr)
             XFree(data);
         SucceededSinceLastCheck(connection);
         if (announced)
-            return true;
+            break;
         if (Clock::now() >= deadline)
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+
+    // openbox announces itself at the very start of its start-up. Later in it,
+    // while it manages its own windows, it moves pending X events into a queue
+    // of its own that its main loop does not look at, so a map request that
+    // arrives then waits for some new event, and under Xvfb none comes. Only
+    // its main loop answers _NET_REQUEST_FRAME_EXTENTS (with _NET_FRAME_EXTENTS
+    // on the window asked about): once it has, it manages windows. Each request
+    // is also a new event that frees whatever was stuck.
+    const Window probe = XCreateSimpleWindow(connection, root, 0, 0, 1, 1, 0, 0, 0);
+    XEvent request;
+    std::memset(&request, 0, sizeof request);
+    request.xclient.type = ClientMessage;
+    request.xclient.window = probe;
+    request.xclient.message_type = XInternAtom(connection, "_NET_REQUEST_FRAME_EXTENTS", False);
+    request.xclient.format = 32;
+    bool managing = false;
+    while (!managing && Clock::now() < deadline) {
+        XSendEvent(connection, root, False, SubstructureRedirectMask | SubstructureNotifyMask,
+                   &request);
+        XSync(connection, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        managing = HasFrameExtents(connection, probe);
+    }
+    XDestroyWindow(connection, probe);
+    SucceededSinceLastCheck(connection);
+    return managing;
 }

@@ -71,7 +71,8 @@ public:
     // Puts the pointer in the screen's bottom-right corner, away from windows.
     bool MovePointerToCorner();
     // Waits until a window manager has announced itself on the root window
-    // (_NET_SUPPORTING_WM_CHECK).
+    // (_NET_SUPPORTING_WM_CHECK) and then answered a _NET_REQUEST_FRAME_EXTENTS
+    // from its main loop: only then does it manage a window that is mapped.
     bool WaitForWindowManager(double timeoutSeconds);
 
 private:
