@@ -70,20 +70,30 @@ void CEvents::DropUnread()
 void CEvents::CollapseMotion()
 {
     // Each run of motion becomes its last event: once round the queue, taking
-    // every event from the head and putting back at the tail each one that
-    // is not followed by more motion. Quit requests keep their places.
-    const int queued = sdl.PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
-    SDL_Event event;
+    // the events from the head a batch at a time and putting back at the tail
+    // each one that is not followed by more motion. Quit requests keep their
+    // places among them.
+    int left = sdl.PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    SDL_Event batch[64];
     SDL_Event next;
-    for (int i = 0; i < queued; ++i) {
-        if (sdl.PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1)
+    while (left > 0) {
+        const int got = sdl.PeepEvents(batch, left < 64 ? left : 64, SDL_GETEVENT, SDL_FIRSTEVENT,
+                                       SDL_LASTEVENT);
+        if (got <= 0)
             return;
-        const bool runGoesOn =
-            event.type == SDL_MOUSEMOTION && i + 1 < queued &&
+        left -= got;
+        const bool motionAfterBatch =
+            left > 0 &&
             sdl.PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
             next.type == SDL_MOUSEMOTION;
-        if (!runGoesOn)
-            sdl.PeepEvents(&event, 1, SDL_ADDEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+        int kept = 0;
+        for (int i = 0; i < got; ++i) {
+            const bool motionNext =
+                i + 1 < got ? batch[i + 1].type == SDL_MOUSEMOTION : motionAfterBatch;
+            if (batch[i].type != SDL_MOUSEMOTION || !motionNext)
+                batch[kept++] = batch[i];
+        }
+        sdl.PeepEvents(batch, kept, SDL_ADDEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
 }
 

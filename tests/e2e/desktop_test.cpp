@@ -1,17 +1,20 @@
-// trevane2 on a busy desktop: a pointer that never rests over the window, a
-// window manager that pings the window to see whether the program still
-// answers, and openbox as the real window manager. The program must stay
-// responsive through the animation and end soon after the curve once asked
-// to, and the counts in the SDL shim's trace say how soon: structurally, in
-// display passes, never by the wall clock.
+// trevane2 on a busy desktop: a person typing, scrolling, clicking and moving
+// the pointer over the window in either phase, a window manager that pings
+// the window to see whether the program still answers, and openbox as the real
+// window manager. The program must stay responsive through the animation and
+// end as soon as a close request or SIGTERM is due: right after the curve, or
+// right after the request in the display phase. The SDL shim's trace says how
+// soon, structurally, in display passes, never by the wall clock.
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <thread>
 
 #include "tests/e2e/e2e_setup.h"
-#include "tests/support/pointer_flood.h"
+#include "tests/support/input_flood.h"
+#include "tests/support/openbox.h"
 #include "tests/support/sdl_trace.h"
 #include "tests/support/wm_ping.h"
 
@@ -22,11 +25,9 @@ using Clock = std::chrono::steady_clock;
 const double animationSeconds = 20.48;
 // Only there to stop a hanging run; no test asserts how fast anything is.
 const double timeoutSeconds = 120.0;
-// A close request waits one display pass for each event queued before it. A
-// run of motion events counts as one, so only the other events count: the
-// window events of the window's creation (shown, exposed, focus...), and the
-// one that comes with the close. Without the runs it would be thousands.
-const std::size_t fewPasses = 30;
+// A quit request is taken on the first display pass that pumps after it is
+// due, or, when the request reaches SDL just after that pump, on the next.
+const std::size_t duePasses = 2;
 
 double SecondsBetween(Clock::time_point from, Clock::time_point to)
 {
@@ -82,13 +83,13 @@ void WaitForDisplayPhase(CProgramRun& run, const std::string& tracePath)
     }
 }
 
-void StartFloodOverWindow(CProgramRun& run, CPointerFlood& flood)
+void StartInputOverWindow(CProgramRun& run, CInputFlood& flood, const CInputRates& rates)
 {
     int x = 0;
     int y = 0;
     ASSERT_TRUE(run.client.GetScreenPosition(run.window, x, y));
     std::string error;
-    ASSERT_TRUE(flood.Start(run.server.Display(), x + 10, y + 10, 620, 460, error)) << error;
+    ASSERT_TRUE(flood.Start(run.server.Display(), x + 10, y + 10, 620, 460, rates, error)) << error;
 }
 
 void ExpectCleanExitAfterTheCurve(CProgramRun& run)
@@ -101,22 +102,74 @@ void ExpectCleanExitAfterTheCurve(CProgramRun& run)
     EXPECT_GE(exit.elapsedSeconds, animationSeconds) << "the animation was cut short";
 }
 
-TEST(MotionFlood, CloseDuringTheAnimationIsTakenRightAfterTheCurve)
+// The display passes, counted in the trace, from the first one after when up
+// to the one that took the quit request; the whole count when it never came.
+std::size_t PassesUntilTheQuit(const CSdlTrace& trace, Clock::time_point when)
 {
-    const std::string tracePath = TracePath();
-    CProgramRun run;
-    std::string error;
-    ASSERT_TRUE(run.Start(programPath, TracedEnvironment(tracePath), error)) << error;
-    ASSERT_TRUE(run.WaitForWindow("Trevane 2", timeoutSeconds)) << NoWindowReason(run);
-    CPointerFlood flood;
-    ASSERT_NO_FATAL_FAILURE(StartFloodOverWindow(run, flood));
+    std::size_t passes = 0;
+    for (std::size_t i = 0; i < trace.Calls().size() && i <= trace.QuitTaken(); ++i)
+        passes +=
+            trace.Calls()[i].function == "SDL_PollEvent" && TraceTime(trace.Calls()[i]) > when;
+    return passes;
+}
 
-    // A window manager's ping, under the flood, is answered while the curve
-    // still grows: the last leaf, the only one that reaches x = 639, is not
-    // yet on the screen when the answer comes.
+// The moment the animation's last leaf, its 1024th present, was shown.
+Clock::time_point LastLeafShown(const CSdlTrace& trace)
+{
+    for (std::size_t i = 0, presents = 0; i < trace.Calls().size(); ++i)
+        if (trace.Calls()[i].function == "SDL_RenderPresent" && ++presents == 1024)
+            return TraceTime(trace.Calls()[i]);
+    return Clock::time_point::max();
+}
+
+enum class CPhase { Animation, Display };
+enum class CEnding { CloseRequest, Sigterm };
+
+struct CInputCase {
+    const char* name;
+    CInputRates rates;
+    CPhase phase;
+    CEnding ending;
+};
+
+// What a person does: about the rates of fast typing, scrolling and clicking,
+// and of a mouse that never rests; a flood is a fast mouse or a long scroll
+// that would fill SDL's queue of 65,535 events within the animation.
+constexpr CInputRates typing{0, 30, 0, 0, false};
+constexpr CInputRates scrolling{0, 0, 20, 0, false};
+constexpr CInputRates clicking{0, 0, 0, 2, false};
+constexpr CInputRates moving{1000, 0, 0, 0, false};
+constexpr CInputRates everything{1000, 30, 20, 2, false};
+constexpr CInputRates motionFlood{5000, 0, 0, 0, false};
+constexpr CInputRates wheelFlood{0, 0, 4000, 0, false};
+
+const CInputCase inputCases[] = {
+    {"TypingDuringAnimation", typing, CPhase::Animation, CEnding::CloseRequest},
+    {"ScrollingDuringAnimation", scrolling, CPhase::Animation, CEnding::CloseRequest},
+    {"ClickingDuringAnimation", clicking, CPhase::Animation, CEnding::CloseRequest},
+    {"MovingDuringAnimation", moving, CPhase::Animation, CEnding::CloseRequest},
+    {"EverythingDuringAnimation", everything, CPhase::Animation, CEnding::CloseRequest},
+    {"MotionFloodDuringAnimation", motionFlood, CPhase::Animation, CEnding::CloseRequest},
+    {"MotionFloodThenSigtermDuringAnimation", motionFlood, CPhase::Animation, CEnding::Sigterm},
+    {"WheelFloodDuringAnimation", wheelFlood, CPhase::Animation, CEnding::CloseRequest},
+    {"WheelFloodThenSigtermDuringAnimation", wheelFlood, CPhase::Animation, CEnding::Sigterm},
+    {"TypingInDisplayPhase", typing, CPhase::Display, CEnding::CloseRequest},
+    {"ScrollingInDisplayPhase", scrolling, CPhase::Display, CEnding::CloseRequest},
+    {"ClickingInDisplayPhase", clicking, CPhase::Display, CEnding::CloseRequest},
+    {"MovingInDisplayPhase", moving, CPhase::Display, CEnding::CloseRequest},
+    {"EverythingInDisplayPhase", everything, CPhase::Display, CEnding::CloseRequest},
+};
+
+void PrintTo(const CInputCase& row, std::ostream* out) { *out << row.name; }
+
+// A window manager's ping, under the input, is answered while the curve still
+// grows: the last leaf, the only one that reaches x = 639, is not yet on the
+// screen when the answer comes.
+void ExpectPingAnsweredDuringTheAnimation(CProgramRun& run)
+{
     CWmPing ping;
+    std::string error;
     ASSERT_TRUE(ping.Open(run.server.Display(), error)) << error;
-    SleepUntil(run, 2.0);
     ASSERT_TRUE(ping.Send(run.window));
     const auto answer = ping.WaitForAnswer(timeoutSeconds);
     CPicture frame;
@@ -125,89 +178,63 @@ TEST(MotionFlood, CloseDuringTheAnimationIsTakenRightAfterTheCurve)
     EXPECT_EQ(frame.At(639, 240), CPicture::black) << "the ping was answered only after the curve";
     std::printf("the ping sent during the animation was answered after %.1f ms\n",
                 1000 * SecondsBetween(ping.SentTime(), *answer));
-
-    SleepUntil(run, 5.0);
-    ASSERT_TRUE(run.client.SendCloseRequest(run.window));
-    ASSERT_NO_FATAL_FAILURE(ExpectCleanExitAfterTheCurve(run));
-    const long sent = flood.Stop();
-
-    CSdlTrace trace;
-    ASSERT_TRUE(trace.Read(tracePath, error)) << error;
-    ASSERT_LT(trace.QuitTaken(), trace.Calls().size()) << "no poll took the quit request";
-    EXPECT_LE(trace.DisplayPasses(), fewPasses)
-        << "the close request waited behind the motion of the animation";
-    // Runs of motion are broken only by other events.
-    std::size_t motionPasses = 0;
-    for (const CTraceCall& call : trace.Calls())
-        motionPasses +=
-            call.function == "SDL_PollEvent" && call.Argument(0) == CSdlTrace::motionType;
-    EXPECT_LE(motionPasses, trace.DisplayPasses() - motionPasses + 1)
-        << "a run of motion events took more than one display pass";
-    // The animation's last present is the 1024th.
-    std::size_t lastLeaf = 0;
-    for (std::size_t i = 0, presents = 0; i < trace.Calls().size() && presents < 1024; ++i)
-        if (trace.Calls()[i].function == "SDL_RenderPresent" && ++presents == 1024)
-            lastLeaf = i;
-    std::printf("%ld motion events sent; %zu display passes; the exit came %.0f ms after the last "
-                "leaf was presented\n",
-                sent, trace.DisplayPasses(),
-                1000 *
-                    SecondsBetween(TraceTime(trace.Calls()[lastLeaf]), run.program.Exit().endTime));
 }
 
-TEST(MotionFlood, CloseInTheDisplayPhaseIsTakenWithinAFewPasses)
+class BusyDesktop : public testing::TestWithParam<CInputCase> {};
+
+TEST_P(BusyDesktop, QuitIsTakenWithinTwoPassesOfWhenItIsDue)
 {
+    const CInputCase& row = GetParam();
     const std::string tracePath = TracePath();
     CProgramRun run;
     std::string error;
     ASSERT_TRUE(run.Start(programPath, TracedEnvironment(tracePath), error)) << error;
     ASSERT_TRUE(run.WaitForWindow("Trevane 2", timeoutSeconds)) << NoWindowReason(run);
-    ASSERT_NO_FATAL_FAILURE(WaitForDisplayPhase(run, tracePath));
-
-    CPointerFlood flood;
-    ASSERT_NO_FATAL_FAILURE(StartFloodOverWindow(run, flood));
-    std::this_thread::sleep_for(std::chrono::seconds(3));
-    // The flood goes on while the request waits.
-    const Clock::time_point closeSent = Clock::now();
-    ASSERT_TRUE(run.client.SendCloseRequest(run.window));
+    if (row.phase == CPhase::Display) {
+        ASSERT_NO_FATAL_FAILURE(WaitForDisplayPhase(run, tracePath));
+    }
+    CInputFlood flood;
+    ASSERT_NO_FATAL_FAILURE(StartInputOverWindow(run, flood, row.rates));
+    if (row.phase == CPhase::Animation) {
+        SleepUntil(run, 2.0);
+        ASSERT_NO_FATAL_FAILURE(ExpectPingAnsweredDuringTheAnimation(run));
+        SleepUntil(run, 5.0);
+    } else {
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+    }
+    // The input goes on while the request waits.
+    const Clock::time_point requested = Clock::now();
+    if (row.ending == CEnding::CloseRequest) {
+        ASSERT_TRUE(run.client.SendCloseRequest(run.window));
+    } else {
+        ASSERT_TRUE(run.program.Signal(SIGTERM));
+    }
     ASSERT_NO_FATAL_FAILURE(ExpectCleanExitAfterTheCurve(run));
     const long sent = flood.Stop();
 
     CSdlTrace trace;
     ASSERT_TRUE(trace.Read(tracePath, error)) << error;
-    ASSERT_LT(trace.QuitTaken(), trace.Calls().size()) << "no poll took the quit request";
-    std::size_t passesAfterClose = 0;
-    for (const CTraceCall& call : trace.Calls())
-        passesAfterClose += call.function == "SDL_PollEvent" && TraceTime(call) > closeSent;
-    EXPECT_LE(passesAfterClose, fewPasses)
-        << "the close request waited behind the motion of the display phase";
-    std::printf("%ld motion events sent; %zu display passes after the close; the exit came %.0f ms "
-                "after the close request\n",
-                sent, passesAfterClose,
-                1000 * SecondsBetween(closeSent, run.program.Exit().endTime));
+    ASSERT_LT(trace.QuitTaken(), trace.Calls().size())
+        << "no poll took the quit request; the trace is " << tracePath;
+    const Clock::time_point due = row.phase == CPhase::Animation ? LastLeafShown(trace) : requested;
+    const std::size_t passes = PassesUntilTheQuit(trace, due);
+    EXPECT_LE(passes, duePasses) << "the quit request waited behind the input; the trace is "
+                                 << tracePath;
+    std::printf("%ld input events sent; the quit was taken on display pass %zu after it was "
+                "due, and the exit came %.0f ms after it was due\n",
+                sent, passes, 1000 * SecondsBetween(due, run.program.Exit().endTime));
 }
 
-// openbox pings a window that it is asked to close, and retitles it
-// "... - [Not Responding]" when no answer comes within a few seconds.
-TEST(Openbox, CloseAtOneSecondNeverMakesTheProgramLookHung)
+INSTANTIATE_TEST_SUITE_P(Input, BusyDesktop, testing::ValuesIn(inputCases),
+                         [](const testing::TestParamInfo<CInputCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Watches the title openbox shows until the program ends. openbox pings a
+// window that it is asked to close, and retitles it "... - [Not Responding]"
+// when no answer comes within a few seconds.
+void ExpectNeverShownAsHung(CProgramRun& run)
 {
-    const std::string openboxPath = CChildProcess::FindInPath("openbox");
-    ASSERT_FALSE(openboxPath.empty())
-        << "openbox is not installed: apt-get install openbox (scripts/test installs it)";
-    CProgramRun run;
-    std::string error;
-    ASSERT_TRUE(run.StartServer(error)) << error;
-    CChildProcess openbox;
-    openbox.SetEnv("DISPLAY", run.server.Display());
-    openbox.UnsetEnv("LD_PRELOAD");
-    ASSERT_TRUE(openbox.Start(openboxPath, {"--sm-disable"}, error)) << error;
-    ASSERT_TRUE(run.client.WaitForWindowManager(timeoutSeconds)) << "openbox did not start";
-
-    ASSERT_TRUE(run.StartProgram(programPath, ProgramEnvironment(), error)) << error;
-    ASSERT_TRUE(run.WaitForWindow("Trevane 2", timeoutSeconds)) << NoWindowReason(run);
-    SleepUntil(run, 1.0);
-    ASSERT_TRUE(run.client.SendCloseThroughWindowManager(run.window));
-
     std::string hungTitle;
     double hungAt = 0;
     while (!run.program.Wait(0.1) && run.program.SecondsSinceStart() < timeoutSeconds) {
@@ -218,7 +245,56 @@ TEST(Openbox, CloseAtOneSecondNeverMakesTheProgramLookHung)
         }
     }
     EXPECT_EQ(hungTitle, "") << "openbox called the program hung at " << hungAt << " s";
+}
+
+TEST(Openbox, CloseAtOneSecondNeverMakesTheProgramLookHung)
+{
+    CProgramRun run;
+    std::string error;
+    ASSERT_TRUE(run.StartServer(error)) << error;
+    COpenbox openbox;
+    ASSERT_TRUE(openbox.Start(run, error)) << error;
+
+    ASSERT_TRUE(run.StartProgram(programPath, ProgramEnvironment(), error)) << error;
+    ASSERT_TRUE(run.WaitForWindow("Trevane 2", timeoutSeconds)) << NoWindowReason(run);
+    SleepUntil(run, 1.0);
+    ASSERT_TRUE(run.client.SendCloseThroughWindowManager(run.window));
+    ASSERT_NO_FATAL_FAILURE(ExpectNeverShownAsHung(run));
     ASSERT_NO_FATAL_FAILURE(ExpectCleanExitAfterTheCurve(run));
+}
+
+// A key held down is repeated by the server about 25 times a second, with
+// text input for each repeat: none of it may keep the program from answering
+// openbox's pings, nor hold the close request up.
+TEST(Openbox, AKeyHeldThroughTheCurveNeverMakesTheProgramLookHung)
+{
+    const std::string tracePath = TracePath();
+    CProgramRun run;
+    std::string error;
+    ASSERT_TRUE(run.StartServer(error)) << error;
+    COpenbox openbox;
+    ASSERT_TRUE(openbox.Start(run, error)) << error;
+
+    ASSERT_TRUE(run.StartProgram(programPath, TracedEnvironment(tracePath), error)) << error;
+    ASSERT_TRUE(run.WaitForWindow("Trevane 2", timeoutSeconds)) << NoWindowReason(run);
+    SleepUntil(run, 2.0);
+    CInputFlood heldKey;
+    CInputRates holding;
+    holding.holdKey = true;
+    ASSERT_NO_FATAL_FAILURE(StartInputOverWindow(run, heldKey, holding));
+    ASSERT_NO_FATAL_FAILURE(WaitForDisplayPhase(run, tracePath));
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const Clock::time_point requested = Clock::now();
+    ASSERT_TRUE(run.client.SendCloseThroughWindowManager(run.window));
+    ASSERT_NO_FATAL_FAILURE(ExpectNeverShownAsHung(run));
+    ASSERT_NO_FATAL_FAILURE(ExpectCleanExitAfterTheCurve(run));
+    heldKey.Stop();
+
+    CSdlTrace trace;
+    ASSERT_TRUE(trace.Read(tracePath, error)) << error;
+    ASSERT_LT(trace.QuitTaken(), trace.Calls().size()) << "no poll took the quit request";
+    std::printf("the quit was taken on display pass %zu after the close through openbox\n",
+                PassesUntilTheQuit(trace, requested));
 }
 
 }  // namespace

@@ -136,11 +136,26 @@ TEST(TracedRun, PacesEveryFrameStopsAtTheQuitAndShutsDownInOrder)
     const std::size_t quit = trace.QuitTaken();
     ASSERT_LT(quit, calls.size()) << "the quit request was never taken; the trace is " << path;
 
-    // The animation: 1024 frames, each paused and pumped, before the first poll.
+    // The animation: 1024 frames, each paused and pumped, before the first
+    // poll; then each display pass pumps once, right before its poll.
     const std::size_t firstPoll = trace.Find("SDL_PollEvent");
-    EXPECT_EQ(trace.Count("SDL_PumpEvents"), 1024u);
-    EXPECT_EQ(trace.Find("SDL_PumpEvents", firstPoll), calls.size())
-        << "pumped in the display phase" << Around(trace, trace.Find("SDL_PumpEvents", firstPoll));
+    std::size_t animationPumps = 0;
+    for (std::size_t i = 0; i < firstPoll && i < calls.size(); ++i)
+        animationPumps += calls[i].function == "SDL_PumpEvents";
+    EXPECT_EQ(animationPumps, 1024u + 1) << "the display loop's first pump included";
+    for (std::size_t i = trace.Find("SDL_PumpEvents"); i < calls.size();
+         i = trace.Find("SDL_PumpEvents", i + 1)) {
+        if (i + 1 < firstPoll)
+            continue;
+        // Between them the pump only reads the queue.
+        std::size_t next = i + 1;
+        while (next < calls.size() && calls[next].function == "SDL_PeepEvents")
+            ++next;
+        ASSERT_LT(next, calls.size()) << "a pump after the last poll" << Around(trace, i);
+        EXPECT_EQ(calls[next].function, "SDL_PollEvent")
+            << "a display pass's pump not followed by its poll" << Around(trace, i);
+    }
+    EXPECT_EQ(trace.Count("SDL_PumpEvents"), 1024 + trace.DisplayPasses());
     EXPECT_GE(trace.DisplayPasses(), displayPasses);
     EXPECT_GE(trace.Count("SDL_RenderPresent"), 1024 + displayPasses);
 

@@ -82,4 +82,51 @@ TEST(Wayland, FinishedPictureIsTheReferenceAndSigtermEndsIt)
     EXPECT_EQ(run.program.Output(), "");
 }
 
+// weston's kiosk shell gives the window the whole of a larger output, as a
+// compositor or a window manager that makes it fullscreen does: the picture
+// must keep its pixels whole, at a whole-number scale (here 1), centred on
+// black, not stretched over the output.
+TEST(Wayland, ALargerOutputShowsTheExactPictureCentredOnBlack)
+{
+    if (CWestonServer::Find().empty())
+        GTEST_SKIP() << "weston is not installed (Debian package weston): no Wayland run";
+    CWestonRun wayland;
+    wayland.weston.outputWidth = 1024;
+    wayland.weston.outputHeight = 768;
+    std::string error;
+    ASSERT_TRUE(wayland.Start(ProgramEnvironment(), error)) << error;
+    CProgramRun& run = wayland.run;
+
+    // Centred at scale 1: the block's (0, 0) is at (192, 144).
+    const int left = (1024 - 640) / 2;
+    const int top = (768 - 480) / 2;
+    CPicture picture;
+    for (;;) {
+        ASSERT_LT(run.program.SecondsSinceStart(), timeoutSeconds)
+            << "nothing was ever drawn where the last leaf ends";
+        ASSERT_FALSE(run.program.Wait(0)) << "the program ended: " << run.program.Output();
+        if (run.client.Capture(wayland.westonWindow, picture) && picture.width == 1024 &&
+            picture.height == 768 && picture.At(left + 639, top + 240) != CPicture::black)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(run.client.Capture(wayland.westonWindow, picture));
+    CPicture reference;
+    ASSERT_TRUE(reference.ReadPbm(referencePath, error)) << error;
+    CPicture expected(1024, 768);
+    for (int y = 0; y < reference.height; ++y)
+        for (int x = 0; x < reference.width; ++x)
+            expected.Set(left + x, top + y, reference.At(x, y));
+    const std::string difference = picture.DescribeDifference(expected);
+    EXPECT_EQ(difference, "") << "seen:     " << Keep(picture, "larger-output-seen")
+                              << "\nexpected: " << Keep(expected, "larger-output-expected");
+
+    ASSERT_TRUE(run.program.Signal(SIGTERM));
+    ASSERT_TRUE(run.program.Wait(timeoutSeconds)) << "SIGTERM did not end the program";
+    EXPECT_TRUE(run.program.Exit().exited && run.program.Exit().status == 0)
+        << "status " << run.program.Exit().status << ", signal " << run.program.Exit().signal;
+    EXPECT_EQ(run.program.Output(), "");
+}
+
 }  // namespace

@@ -30,8 +30,8 @@ bool CWestonServer::Start(const std::string& xDisplay, std::string& error, doubl
     weston.UnsetEnv("LD_PRELOAD");  // meant for the program under test
     const std::vector<std::string> arguments = {"--backend=x11-backend.so",
                                                 std::string("--socket=") + socketName,
-                                                "--width=640",
-                                                "--height=480",
+                                                "--width=" + std::to_string(outputWidth),
+                                                "--height=" + std::to_string(outputHeight),
                                                 "--shell=kiosk-shell.so",
                                                 "--use-pixman",
                                                 "--no-input",

@@ -1,6 +1,7 @@
 // CWestonServer runs weston, the reference Wayland compositor, for one test
 // inside the test's private X server: its X11 backend shows its one output,
-// 640 x 480 like the program's window, as a window of that server, and its
+// 640 x 480 like the program's window unless told otherwise, as a window of
+// that server, and its
 // kiosk shell gives the one client window the whole output, so that the X
 // window shows exactly the client's picture. It renders with pixman, so no
 // GPU is needed. (weston's headless backend would need no X server, but it
@@ -33,6 +34,11 @@ public:
     void Kill();
     // SIGTERM, and the runtime folder is removed. Safe to call twice.
     void Stop();
+
+    // The size of weston's one output, and so of its X window; set before Start.
+    // The kiosk shell gives the client window all of it.
+    int outputWidth = 640;
+    int outputHeight = 480;
 
     // What a client needs to reach it: WAYLAND_DISPLAY and XDG_RUNTIME_DIR.
     const std::string& RuntimeDirectory() const { return runtimeDirectory; }
