@@ -17,7 +17,6 @@ platform_clang() {
     local jobs
     jobs=$(nproc)
     say "running the whole suite, the end-to-end runs side by side"
-    # A failed test runs once more, as in scripts/test.
     platform_ctest "in-process and end-to-end, warnings as errors" build/clang \
-        --parallel $((jobs > 8 ? jobs : 8)) --repeat until-pass:2
+        --parallel $((jobs > 8 ? jobs : 8))
 }
