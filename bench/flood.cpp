@@ -1,9 +1,8 @@
 #include "bench/flood.h"
 
-#include <algorithm>
 #include <cstdio>
+#include <optional>
 
-#include "bench/motion_path.h"
 #include "bench/pacing.h"
 #include "bench/report.h"
 #include "bench/rss_watch.h"
@@ -14,49 +13,53 @@ namespace {
 // first act on them: the finished curve, or the request itself.
 constexpr double kCloseTargetMs = 100;
 constexpr double kRssGrowthTargetMb = 1;
+// What start-up still allocates after the window appears is not the input's.
+constexpr double kRssSettleSeconds = 1;
 
-// A program that takes one event per pass, 20 ms each, needs that long per
-// queued event to reach the close request.
-double ExitTimeout(long queuedEvents)
+bool StartInput(CSession& session, const CInputRates& rates, CInputFlood& input, std::string& error)
 {
-    return kCloseTimeoutSeconds + 0.03 * static_cast<double>(queuedEvents);
+    // The window's client area, as the test's input covers it.
+    return session.watch.HasWindow() &&
+           input.Start(session.server.Display(), session.watch.OriginX() + 10,
+                       session.watch.OriginY() + 10, 620, 460, rates, error);
 }
 
-bool FloodAnimation(const Program& program, const FloodPlan& plan, bool& met)
+bool FloodAnimation(const Program& program, const FloodPlan& plan, const CInputRates& rates,
+                    bool& met)
 {
     std::string error;
     CSession session;
-    if (!session.Start(program, error) || !session.WaitForWindow(error)) {
+    CInputFlood input;
+    if (!session.Start(program, error) || !session.WaitForWindow(error) ||
+        !StartInput(session, rates, input, error)) {
         std::fprintf(stderr, "flood: %s\n", error.c_str());
         return false;
     }
     const Clock::time_point began = Clock::now();
-    const Clock::time_point closeAt = After(session.child.StartTime(), plan.closeAtSeconds);
     const auto& frames = session.watch.FrameTimes();
-    long motions = 0;
     bool closeRequested = false;
-    // Fixed beats from the start: a late beat does not push the next ones back.
+    std::optional<CRssWatch> rss;
     for (long beat = 1; frames.size() < static_cast<size_t>(kAnimationFrames); ++beat) {
-        if (session.WaitUntil(After(began, static_cast<double>(beat) / plan.rate)) ==
-            CSession::Outcome::Ended)
+        const Clock::time_point at = After(began, 0.01 * static_cast<double>(beat));
+        if (session.WaitUntil(at) == CSession::Outcome::Ended)
             break;
-        if (!closeRequested && Clock::now() >= closeAt) {
+        if (!closeRequested && session.SinceStart(at) >= plan.closeAtSeconds) {
             session.watch.RequestClose();
             closeRequested = true;
         }
-        const PathPoint point = MotionPathPoint(beat);
-        session.watch.MovePointer(point.x, point.y);
-        session.watch.Flush();
-        ++motions;
+        if (!rss && Seconds(at - began) >= kRssSettleSeconds)
+            rss.emplace(session.child.Pid());
+        if (rss)
+            rss->Sample();
     }
-    const double motionSeconds = Seconds(Clock::now() - began);
     if (!closeRequested)
         session.watch.RequestClose();  // a program faster than the plan
-    if (!session.WaitForExit(ExitTimeout(motions), error)) {
+    if (!session.WaitForExit(kCloseTimeoutSeconds, error)) {
         std::fprintf(stderr, "flood: %s\n", error.c_str());
         return false;
     }
-    if (frames.size() < static_cast<size_t>(kAnimationFrames)) {
+    const long sent = input.Stop();
+    if (frames.size() < static_cast<size_t>(kAnimationFrames) || !rss) {
         std::fprintf(stderr,
                      "flood: the program ended after %zu frames, before the curve was "
                      "complete\n",
@@ -65,83 +68,101 @@ bool FloodAnimation(const Program& program, const FloodPlan& plan, bool& met)
     }
     const Clock::time_point finished = frames[kAnimationFrames - 1];
     const double finishedToExitMs = 1000 * Seconds(session.child.Exit().endTime - finished);
-    met = finishedToExitMs <= kCloseTargetMs;
-    std::printf("flood in the animation: %ld motion events in %.1f s (%.0f a second), close "
-                "request at %.1f s\n",
-                motions, motionSeconds, static_cast<double>(motions) / motionSeconds,
-                plan.closeAtSeconds);
-    std::printf("  curve finished at %.3f s, exit at %.3f s; peak RSS of the run %.1f MB\n",
-                session.SinceStart(finished), session.child.Exit().elapsedSeconds,
-                static_cast<double>(session.child.Exit().peakRssKilobytes) / 1024);
-    std::printf("  finished curve to exit %8.1f ms   target <= %.0f ms   %s\n", finishedToExitMs,
-                kCloseTargetMs, Verdict(met));
+    const bool closeMet = finishedToExitMs <= kCloseTargetMs;
+    const bool rssMet = rss->Growth() <= kRssGrowthTargetMb;
+    met = closeMet && rssMet;
+    std::printf("flood %s in the animation: %ld input events, close request at %.1f s; curve "
+                "finished at %.3f s, exit at %.3f s\n",
+                plan.kind.c_str(), sent, plan.closeAtSeconds, session.SinceStart(finished),
+                session.child.Exit().elapsedSeconds);
+    std::printf("  animation %-7s finished curve to exit %8.1f ms  target <= %.0f ms  %s\n",
+                plan.kind.c_str(), finishedToExitMs, kCloseTargetMs, Verdict(closeMet));
+    std::printf("  animation %-7s RSS growth           %8.3f MB  target <= %.0f MB    %s"
+                "  (%.1f MB to %.1f MB)\n",
+                plan.kind.c_str(), rss->Growth(), kRssGrowthTargetMb, Verdict(rssMet), rss->Start(),
+                rss->Peak());
     std::fflush(stdout);
     return true;
 }
 
-bool FloodDisplay(const Program& program, const FloodPlan& plan, bool& met)
+bool FloodDisplay(const Program& program, const FloodPlan& plan, const CInputRates& rates,
+                  bool& met)
 {
     std::string error;
     CSession session;
-    if (!session.StartInDisplayPhase(program, error)) {
+    CInputFlood input;
+    if (!session.StartInDisplayPhase(program, error) || !StartInput(session, rates, input, error)) {
         std::fprintf(stderr, "flood: %s\n", error.c_str());
         return false;
     }
     CRssWatch rss(session.child.Pid());
     const Clock::time_point began = Clock::now();
-    const Clock::time_point end = After(began, plan.floodSeconds);
-    long motions = 0;
-    for (long beat = 1;; ++beat) {
-        const Clock::time_point at = After(began, static_cast<double>(beat) / plan.rate);
-        if (!session.Hold(at, error)) {
+    for (long beat = 1; Seconds(Clock::now() - began) < plan.floodSeconds; ++beat) {
+        if (!session.Hold(After(began, 0.01 * static_cast<double>(beat)), error)) {
             std::fprintf(stderr, "flood: %s\n", error.c_str());
             return false;
         }
-        // The close request takes the beat after the last motion: the stream's last event.
-        if (at > end)
-            break;
-        const PathPoint point = MotionPathPoint(beat);
-        session.watch.MovePointer(point.x, point.y);
-        session.watch.Flush();
-        ++motions;
-        if (beat % std::max(1L, static_cast<long>(plan.rate / 100)) == 0)
-            rss.Sample();
+        rss.Sample();
     }
-    rss.Sample();
+    // The input goes on while the request waits.
     const Clock::time_point closeRequested = Clock::now();
     session.watch.RequestClose();
-    if (!session.WaitForExit(ExitTimeout(motions), error)) {
+    if (!session.WaitForExit(kCloseTimeoutSeconds, error)) {
         std::fprintf(stderr, "flood: %s\n", error.c_str());
         return false;
     }
+    const long sent = input.Stop();
     const double closeToExitMs = 1000 * Seconds(session.child.Exit().endTime - closeRequested);
     const Spread frames =
         SpreadOf(IntervalsBetween(session.watch.FrameTimes(), began, closeRequested));
     const bool closeMet = closeToExitMs <= kCloseTargetMs;
     const bool rssMet = rss.Growth() <= kRssGrowthTargetMb;
     met = closeMet && rssMet;
-    std::printf("flood in the display phase: %ld motion events in %.1f s (%.0f a second), then "
-                "a close request\n",
-                motions, plan.floodSeconds, static_cast<double>(motions) / plan.floodSeconds);
-    std::printf("  frame intervals during the flood: p50 %.2f ms, p99 %.2f ms, max %.2f ms\n",
-                frames.p50, frames.p99, frames.max);
-    std::printf("  RSS at the start %.1f MB, peak %.1f MB, at the end %.1f MB\n", rss.Start(),
-                rss.Peak(), rss.Latest());
-    std::printf("  peak RSS growth        %8.3f MB   target <= %.0f MB     %s\n", rss.Growth(),
-                kRssGrowthTargetMb, Verdict(rssMet));
-    std::printf("  close request to exit  %8.1f ms   target <= %.0f ms   %s\n", closeToExitMs,
-                kCloseTargetMs, Verdict(closeMet));
+    std::printf("flood %s in the display phase: %ld input events in %.1f s, then a close "
+                "request; frame intervals p50 %.2f ms, p99 %.2f ms, max %.2f ms\n",
+                plan.kind.c_str(), sent, plan.floodSeconds, frames.p50, frames.p99, frames.max);
+    std::printf("  display   %-7s close request to exit %8.1f ms  target <= %.0f ms  %s\n",
+                plan.kind.c_str(), closeToExitMs, kCloseTargetMs, Verdict(closeMet));
+    std::printf("  display   %-7s RSS growth           %8.3f MB  target <= %.0f MB    %s"
+                "  (%.1f MB to %.1f MB)\n",
+                plan.kind.c_str(), rss.Growth(), kRssGrowthTargetMb, Verdict(rssMet), rss.Start(),
+                rss.Peak());
     std::fflush(stdout);
     return true;
 }
 
 }  // namespace
 
+bool RatesOf(const FloodPlan& plan, CInputRates& rates)
+{
+    rates = CInputRates();
+    const double rate = plan.rate;
+    if (plan.kind == "motion")
+        rates.motion = rate > 0 ? rate : 1000;
+    else if (plan.kind == "typing")
+        rates.keys = rate > 0 ? rate : 30;
+    else if (plan.kind == "wheel")
+        rates.wheel = rate > 0 ? rate : 20;
+    else if (plan.kind == "clicks")
+        rates.clicks = rate > 0 ? rate : 2;
+    else if (plan.kind == "all")
+        rates = CInputRates{1000, 30, 20, 2, false};
+    else
+        return false;
+    return true;
+}
+
 int Flood(const Program& program, const FloodPlan& plan)
 {
+    CInputRates rates;
+    if (!RatesOf(plan, rates)) {
+        std::fprintf(stderr, "flood: unknown kind of input %s\n", plan.kind.c_str());
+        return 1;
+    }
     bool animationMet = false;
     bool displayMet = false;
-    if (!FloodAnimation(program, plan, animationMet) || !FloodDisplay(program, plan, displayMet))
+    if (!FloodAnimation(program, plan, rates, animationMet) ||
+        !FloodDisplay(program, plan, rates, displayMet))
         return 1;
     return animationMet && displayMet ? 0 : 2;
 }

@@ -7,8 +7,9 @@
 //            window and watches the resident set (soak.h);
 //   burst    queues a burst of pointer motion, then a close request, and times
 //            the exit (burst.h);
-//   flood    pointer motion at 1000 events a second in each phase, with a close
-//            request, and the resident set across it (flood.h).
+//   flood    input of one kind (motion, typing, the wheel, clicks, all) in each
+//            phase, with a close request, and the resident set across it
+//            (flood.h).
 //
 // Every program runs in a fresh server of its own (session.h).
 #include <csignal>
@@ -31,8 +32,8 @@ int Usage()
                  "                            [--bare-title T] [--plot SVG] REAL BARE\n"
                  "       trevane_pace soak [--minutes M] [--title T] PROGRAM\n"
                  "       trevane_pace burst [--events N] [--title T] PROGRAM\n"
-                 "       trevane_pace flood [--rate N] [--seconds S] [--close-at S] [--title T]\n"
-                 "                          PROGRAM\n"
+                 "       trevane_pace flood [--kind motion|typing|wheel|clicks|all] [--rate N]\n"
+                 "                          [--seconds S] [--close-at S] [--title T] PROGRAM\n"
                  "Each run gets a private Xvfb. Exit status: 0 all targets met, 2 a target\n"
                  "missed, 1 the measurement could not be made.\n");
     return 1;
@@ -72,6 +73,8 @@ int main(int argc, char* argv[])
             bareTitle = argv[++i];
         else if (option == "--title" && hasValue)
             title = argv[++i];
+        else if (option == "--kind" && hasValue)
+            flood.kind = argv[++i];
         else if (option == "--rate" && hasValue)
             flood.rate = std::atof(argv[++i]);
         else if (option == "--seconds" && hasValue)
@@ -95,7 +98,7 @@ int main(int argc, char* argv[])
         return Soak({paths[0], title, "soak"}, minutes);
     if (mode == "burst" && paths.size() == 1 && events >= 1)
         return Burst({paths[0], title, "burst"}, events);
-    if (mode == "flood" && paths.size() == 1 && flood.rate > 0 && flood.floodSeconds > 0)
+    if (mode == "flood" && paths.size() == 1 && flood.rate >= 0 && flood.floodSeconds > 0)
         return Flood({paths[0], title, "flood"}, flood);
     return Usage();
 }

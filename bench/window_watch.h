@@ -40,6 +40,9 @@ public:
     void Pump();
 
     bool HasWindow() const { return window != 0; }
+    // Where the window held now is on the screen.
+    int OriginX() const { return originX; }
+    int OriginY() const { return originY; }
     // When the first top-level window was mapped (the server must be the
     // program's own), when the window now held was, and how many windows with
     // the title have been. SDL's OpenGL renderer replaces the window that
