@@ -19,12 +19,17 @@
 #       Progress goes to standard error; mmdebstrap's own output to a log
 #       beside the root. Needs root.
 #
-#   in_debian_root ROOT [--bind HOSTDIR:ROOTDIR | --ro-bind HOSTDIR:ROOTDIR]... -- COMMAND...
+#   in_debian_root ROOT [--network] [--bind HOSTDIR:ROOTDIR | --ro-bind HOSTDIR:ROOTDIR]... -- COMMAND...
 #       Runs COMMAND as root inside ROOT, with /proc, /dev, /sys, a fresh
 #       tmpfs on /tmp and /dev/shm, and the given bind mounts (--ro-bind:
 #       read-only), and returns COMMAND's status. It all happens in private
 #       mount and PID namespaces: when COMMAND ends, even on failure, nothing
-#       stays mounted and no process it started stays behind. The root is seen
+#       stays mounted and no process it started stays behind. The network
+#       namespace is private too, with only loopback, unless --network asks
+#       for the host's (apt needs it): Linux's abstract sockets belong to the
+#       network namespace, and an X server started in the root on the same
+#       display number as one on the host would otherwise take the other's
+#       clients, as X clients try the abstract socket first. The root is seen
 #       through an overlay whose writable layer is a tmpfs, so whatever COMMAND
 #       writes, there or in /tmp, is gone afterwards and the cached root stays
 #       clean for the next run; keep a result by writing it to a bind-mounted
@@ -173,6 +178,8 @@ TREVANE_IN_ROOT_SETUP='
 set -e
 root=$1 scratch=$2 count=$3
 shift 3
+# A private network namespace starts with loopback down.
+! command -v ip >/dev/null || ip link set lo up 2>/dev/null || true
 binds=("${@:1:count}")
 shift "$count"
 mount -t tmpfs -o mode=0755 trevane-root "$scratch"
@@ -205,10 +212,14 @@ exit $?
 '
 
 in_debian_root() {
-    local root=$1 binds=() mapping
+    local root=$1 binds=() mapping network=--net
     shift
     while [ $# -gt 0 ]; do
         case $1 in
+        --network)
+            network=
+            shift
+            ;;
         --bind | --ro-bind)
             mapping=${2-}
             case $mapping in
@@ -251,7 +262,7 @@ in_debian_root() {
 
     local scratch status=0
     scratch=$(mktemp -d "${TMPDIR:-/tmp}/trevane-root.XXXXXX") || return 1
-    unshare --mount --pid --fork --kill-child \
+    unshare --mount --pid $network --fork --kill-child \
         bash -c "$TREVANE_IN_ROOT_SETUP" in_debian_root \
         "$root" "$scratch" "${#binds[@]}" "${binds[@]}" "$@" || status=$?
     # Only the empty mount point is left in this namespace.
