@@ -8,7 +8,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -22,11 +21,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const double animationSeconds = 20.48;
-// Only there to stop a hanging run; no test asserts how fast anything is.
-const double timeoutSeconds = 120.0;
 // A quit request is taken on the first display pass that pumps after it is
-// due, or, when the request reaches SDL just after that pump, on the next.
+// due, or on the next one when a run of motion came before it: the run is
+// one event, and the display loop takes one event a pass.
 const std::size_t duePasses = 2;
 
 double SecondsBetween(Clock::time_point from, Clock::time_point to)
@@ -40,49 +37,6 @@ Clock::time_point TraceTime(const CTraceCall& call)
         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(call.seconds)));
 }
 
-// A trace file of this test's own, empty at the start.
-std::string TracePath()
-{
-    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(test->test_suite_name()) + "." + test->name();
-    for (char& c : name)
-        if (c == '/')
-            c = '_';
-    std::error_code ignored;
-    std::filesystem::create_directories(outputDirectory, ignored);
-    const std::string path = std::string(outputDirectory) + "/" + name + ".trace";
-    std::filesystem::remove(path, ignored);
-    return path;
-}
-
-CProgramRun::Environment TracedEnvironment(const std::string& tracePath)
-{
-    CProgramRun::Environment environment = ProgramEnvironment(sdlShimPath);
-    environment.emplace_back("TREVANE_TRACE", tracePath);
-    return environment;
-}
-
-void SleepUntil(const CProgramRun& run, double secondsSinceStart)
-{
-    const double left = secondsSinceStart - run.program.SecondsSinceStart();
-    if (left > 0)
-        std::this_thread::sleep_for(std::chrono::duration<double>(left));
-}
-
-// Waits until the display loop has polled once: the animation never polls.
-void WaitForDisplayPhase(CProgramRun& run, const std::string& tracePath)
-{
-    for (;;) {
-        ASSERT_LT(run.program.SecondsSinceStart(), timeoutSeconds) << "no display pass ever came";
-        ASSERT_FALSE(run.program.Wait(0)) << "the program ended during the animation";
-        CSdlTrace trace;
-        std::string error;
-        if (trace.Read(tracePath, error) && trace.DisplayPasses() > 0)
-            return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-}
-
 void StartInputOverWindow(CProgramRun& run, CInputFlood& flood, const CInputRates& rates)
 {
     int x = 0;
@@ -90,16 +44,6 @@ void StartInputOverWindow(CProgramRun& run, CInputFlood& flood, const CInputRate
     ASSERT_TRUE(run.client.GetScreenPosition(run.window, x, y));
     std::string error;
     ASSERT_TRUE(flood.Start(run.server.Display(), x + 10, y + 10, 620, 460, rates, error)) << error;
-}
-
-void ExpectCleanExitAfterTheCurve(CProgramRun& run)
-{
-    ASSERT_TRUE(run.program.Wait(timeoutSeconds)) << "the program did not end";
-    const CChildExit& exit = run.program.Exit();
-    EXPECT_TRUE(exit.exited) << "ended by signal " << exit.signal;
-    EXPECT_EQ(exit.status, 0);
-    EXPECT_EQ(run.program.Output(), "");
-    EXPECT_GE(exit.elapsedSeconds, animationSeconds) << "the animation was cut short";
 }
 
 // The display passes, counted in the trace, from the first one after when up
@@ -117,13 +61,11 @@ std::size_t PassesUntilTheQuit(const CSdlTrace& trace, Clock::time_point when)
 Clock::time_point LastLeafShown(const CSdlTrace& trace)
 {
     for (std::size_t i = 0, presents = 0; i < trace.Calls().size(); ++i)
-        if (trace.Calls()[i].function == "SDL_RenderPresent" && ++presents == 1024)
+        if (trace.Calls()[i].function == "SDL_RenderPresent" &&
+            ++presents == static_cast<std::size_t>(leafCount))
             return TraceTime(trace.Calls()[i]);
     return Clock::time_point::max();
 }
-
-enum class CPhase { Animation, Display };
-enum class CEnding { CloseRequest, Sigterm };
 
 struct CInputCase {
     const char* name;
@@ -185,13 +127,13 @@ class BusyDesktop : public testing::TestWithParam<CInputCase> {};
 TEST_P(BusyDesktop, QuitIsTakenWithinTwoPassesOfWhenItIsDue)
 {
     const CInputCase& row = GetParam();
-    const std::string tracePath = TracePath();
+    const std::string tracePath = TestFilePath("trace");
     CProgramRun run;
     std::string error;
     ASSERT_TRUE(run.Start(programPath, TracedEnvironment(tracePath), error)) << error;
     ASSERT_TRUE(run.WaitForWindow("Trevane 2", timeoutSeconds)) << NoWindowReason(run);
     if (row.phase == CPhase::Display) {
-        ASSERT_NO_FATAL_FAILURE(WaitForDisplayPhase(run, tracePath));
+        ASSERT_NO_FATAL_FAILURE(WaitForDisplayPasses(run, tracePath));
     }
     CInputFlood flood;
     ASSERT_NO_FATAL_FAILURE(StartInputOverWindow(run, flood, row.rates));
@@ -202,13 +144,15 @@ TEST_P(BusyDesktop, QuitIsTakenWithinTwoPassesOfWhenItIsDue)
     } else {
         std::this_thread::sleep_for(std::chrono::seconds(3));
     }
-    // The input goes on while the request waits.
-    const Clock::time_point requested = Clock::now();
+    // The input goes on while the request waits. The request is made once
+    // the X server has it (SendCloseRequest waits for that): its next flush
+    // hands it to the program's connection.
     if (row.ending == CEnding::CloseRequest) {
         ASSERT_TRUE(run.client.SendCloseRequest(run.window));
     } else {
         ASSERT_TRUE(run.program.Signal(SIGTERM));
     }
+    const Clock::time_point requested = Clock::now();
     ASSERT_NO_FATAL_FAILURE(ExpectCleanExitAfterTheCurve(run));
     const long sent = flood.Stop();
 
@@ -268,7 +212,7 @@ TEST(Openbox, CloseAtOneSecondNeverMakesTheProgramLookHung)
 // openbox's pings, nor hold the close request up.
 TEST(Openbox, AKeyHeldThroughTheCurveNeverMakesTheProgramLookHung)
 {
-    const std::string tracePath = TracePath();
+    const std::string tracePath = TestFilePath("trace");
     CProgramRun run;
     std::string error;
     ASSERT_TRUE(run.StartServer(error)) << error;
@@ -282,10 +226,10 @@ TEST(Openbox, AKeyHeldThroughTheCurveNeverMakesTheProgramLookHung)
     CInputRates holding;
     holding.holdKey = true;
     ASSERT_NO_FATAL_FAILURE(StartInputOverWindow(run, heldKey, holding));
-    ASSERT_NO_FATAL_FAILURE(WaitForDisplayPhase(run, tracePath));
+    ASSERT_NO_FATAL_FAILURE(WaitForDisplayPasses(run, tracePath));
     std::this_thread::sleep_for(std::chrono::seconds(1));
-    const Clock::time_point requested = Clock::now();
     ASSERT_TRUE(run.client.SendCloseThroughWindowManager(run.window));
+    const Clock::time_point requested = Clock::now();
     ASSERT_NO_FATAL_FAILURE(ExpectNeverShownAsHung(run));
     ASSERT_NO_FATAL_FAILURE(ExpectCleanExitAfterTheCurve(run));
     heldKey.Stop();

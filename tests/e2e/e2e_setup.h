@@ -1,11 +1,12 @@
 // What the end-to-end tests share: where they find the built program, the SDL
-// shim, trevane_xprobe and the reference picture, where they leave the
-// pictures they saw (the build passes these in), and the environment the
-// program runs with.
+// shim, trevane_xprobe and the reference picture, where they leave what they
+// saw (the build passes these in), the facts of a run they rely on, the
+// environment the program runs with, and the steps that several tests take.
 #pragma once
 
 #include <string>
 
+#include "tests/support/picture.h"
 #include "tests/support/program_run.h"
 
 inline const char* const programPath = TREVANE2_PATH;
@@ -21,30 +22,45 @@ inline const char* const outputDirectory = TREVANE_E2E_OUTPUT_DIR;
 // code; kept loaded, it is seen as reachable.
 inline const char* const sanitizerPreload = TREVANE_E2E_PRELOAD;
 
+// A run of the program: 1024 leaves, each shown and followed by a 20 ms
+// pause, so the animation lasts at least 20.48 s, and the last leaf is shown
+// after 1023 pauses.
+inline constexpr int leafCount = 1024;
+inline constexpr double animationSeconds = 20.48;
+inline constexpr double lastLeafSeconds = 20.46;
+// Only there to stop a hanging run; no test asserts how fast anything is.
+inline constexpr double timeoutSeconds = 120.0;
+
+enum class CPhase { Animation, Display };
+enum class CEnding { CloseRequest, Sigterm };
+
+// A file of this test's own in the output folder, NAME.WHAT (NAME the test's
+// suite and name), with the folder made and no file left from an earlier run.
+std::string TestFilePath(const std::string& what);
+// Writes a picture the test saw (or expected) as PNG and returns where, for a
+// failure message.
+std::string KeepPicture(const CPicture& picture, const std::string& what);
+
 // For a run whose window never came: whether the program still runs, what it
 // wrote, and what the screen holds instead.
-inline std::string NoWindowReason(CProgramRun& run)
-{
-    const bool ended = run.program.Wait(0);
-    std::string reason = "no window titled \"Trevane 2\": the program ";
-    if (!ended)
-        reason += "still runs";
-    else if (run.program.Exit().exited)
-        reason += "exited with status " + std::to_string(run.program.Exit().status);
-    else
-        reason += "was ended by signal " + std::to_string(run.program.Exit().signal);
-    return reason + "; its output: \"" + run.program.Output() + "\"; its standard error: \"" +
-           run.program.ErrorOutput() + "\"; the windows on the screen:\n" +
-           run.client.DescribeWindows();
-}
+std::string NoWindowReason(CProgramRun& run);
 
 // The program's environment: extraPreload (a shim) goes after the sanitizer's.
-inline CProgramRun::Environment ProgramEnvironment(const std::string& extraPreload = "")
-{
-    std::string preload = sanitizerPreload;
-    if (!extraPreload.empty())
-        preload += (preload.empty() ? "" : " ") + extraPreload;
-    if (preload.empty())
-        return {};
-    return {{"LD_PRELOAD", preload}};
-}
+CProgramRun::Environment ProgramEnvironment(const std::string& extraPreload = "");
+// With the SDL shim tracing the run's calls into tracePath.
+CProgramRun::Environment TracedEnvironment(const std::string& tracePath);
+
+// Sleeps until the program has run this long.
+void SleepUntil(const CProgramRun& run, double secondsSinceStart);
+// Waits until the trace shows this many display passes (polls: the animation
+// never polls); fails the test if the program ends or never gets there.
+void WaitForDisplayPasses(CProgramRun& run, const std::string& tracePath, std::size_t passes = 1);
+// Waits until the last leaf, the only one that reaches (639, 240) of the
+// block, is shown in window with the block's (0, 0) at (left, top), and then
+// a moment longer, and captures the settled picture. Fails the test if the
+// program ends first or the leaf comes before 1023 pauses have passed.
+void WaitForFinishedPicture(CProgramRun& run, XWindowId window, CPicture& picture, int left = 0,
+                            int top = 0);
+// The end of a run asked to close: status 0, nothing written, and not before
+// the curve was complete.
+void ExpectCleanExitAfterTheCurve(CProgramRun& run);

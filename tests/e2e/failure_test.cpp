@@ -89,14 +89,15 @@ TEST_P(FailingCall, PrintsItsReportLineAndExitsOne)
     CProgramRun run;
     std::string error;
     ASSERT_TRUE(run.Start(programPath, environment, error)) << error;
-    ASSERT_TRUE(run.program.Wait(120.0)) << "the program did not end";
+    ASSERT_TRUE(run.program.Wait(timeoutSeconds)) << "the program did not end";
 
     const CChildExit& exit = run.program.Exit();
     EXPECT_EQ(run.program.Output(), std::string("Error in ") + row.where + " : " + text + "\n");
     EXPECT_TRUE(exit.exited) << "ended by signal " << exit.signal;
     EXPECT_EQ(exit.status, 1) << "standard error:\n" << run.program.ErrorOutput();
     if (row.inDisplayPhase) {
-        EXPECT_GE(exit.elapsedSeconds, 20.48) << "the call failed before the animation was over";
+        EXPECT_GE(exit.elapsedSeconds, animationSeconds)
+            << "the call failed before the animation was over";
     }
 }
 

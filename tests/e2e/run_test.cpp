@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -14,15 +13,6 @@
 #include "tests/support/program_run.h"
 
 namespace {
-
-// 1024 pauses of 20 ms; the last leaf is shown after 1023 of them.
-const double animationSeconds = 20.48;
-const double lastLeafSeconds = 20.46;
-// Only there to stop a hanging run; no test asserts how fast anything is.
-const double timeoutSeconds = 120.0;
-
-enum class CEnding { CloseRequest, Sigterm };
-enum class CPhase { Animation, Display };
 
 struct CEndCase {
     const char* name;
@@ -36,26 +26,6 @@ const CEndCase endCases[] = {
     {"CloseRequestInDisplayPhase", CEnding::CloseRequest, CPhase::Display},
     {"SigtermInDisplayPhase", CEnding::Sigterm, CPhase::Display},
 };
-
-std::string OutputPath(const std::string& what)
-{
-    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(test->test_suite_name()) + "." + test->name();
-    for (char& c : name)
-        if (c == '/')
-            c = '_';
-    return std::string(outputDirectory) + "/" + name + "." + what;
-}
-
-// Writes a picture the test saw and returns where, for the failure message.
-std::string Keep(const CPicture& picture, const std::string& what)
-{
-    const std::string path = OutputPath(what + ".png");
-    std::error_code ignored;
-    std::filesystem::create_directories(outputDirectory, ignored);
-    std::string error;
-    return picture.WritePng(path, error) ? path : "(not written: " + error + ")";
-}
 
 void ExpectFixedSizeWindow(CProgramRun& run)
 {
@@ -111,36 +81,24 @@ void ExpectPrefixOfTheCurve(CProgramRun& run)
     CKochPrefixes prefixes;
     std::string error;
     ASSERT_TRUE(prefixes.Record(error)) << error;
-    ASSERT_EQ(prefixes.LeafCount(), 1024);
+    ASSERT_EQ(prefixes.LeafCount(), leafCount);
     std::string why;
     const int leaves = prefixes.MatchingLeafCount(frame, why);
     ASSERT_GE(leaves, 1) << "the frame is not the curve drawn up to a leaf: " << why
-                         << "; the frame is in " << Keep(frame, "frame");
+                         << "; the frame is in " << KeepPicture(frame, "frame");
     std::cout << "the frame taken at " << capturedAt << " s shows the first " << leaves
               << " leaves\n";
     if (capturedAt < lastLeafSeconds) {
-        EXPECT_LT(leaves, 1024) << "the whole curve was shown before its last pause";
+        EXPECT_LT(leaves, leafCount) << "the whole curve was shown before its last pause";
     }
 }
 
-// Waits for the last leaf, the only one that reaches x = 639, then compares
-// the settled picture with the reference to the pixel.
+// Waits for the last leaf, then compares the settled picture with the
+// reference to the pixel.
 void ExpectFinishedPictureIsTheReference(CProgramRun& run)
 {
     CPicture picture;
-    for (;;) {
-        ASSERT_LT(run.program.SecondsSinceStart(), timeoutSeconds)
-            << "nothing was ever drawn at (639, 240)";
-        ASSERT_FALSE(run.program.Wait(0)) << "the program ended during the animation";
-        if (Capture(run, picture) && picture.width == 640 && picture.height == 480 &&
-            picture.At(639, 240) != CPicture::black)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    EXPECT_GE(run.program.SecondsSinceStart(), lastLeafSeconds)
-        << "the last leaf was shown before 1023 pauses had passed";
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    ASSERT_TRUE(Capture(run, picture));
+    ASSERT_NO_FATAL_FAILURE(WaitForFinishedPicture(run, run.window, picture));
 
     CPicture expected;
     std::string error;
@@ -151,8 +109,8 @@ void ExpectFinishedPictureIsTheReference(CProgramRun& run)
     if (difference.empty())
         return;
     ADD_FAILURE() << "the finished picture differs from " << referencePath << ": " << difference
-                  << "\n  seen:     " << Keep(picture, "seen")
-                  << "\n  expected: " << Keep(expected, "expected");
+                  << "\n  seen:     " << KeepPicture(picture, "seen")
+                  << "\n  expected: " << KeepPicture(expected, "expected");
 }
 
 // Mouse motion is recorded and otherwise ignored: it must not disturb the run.
@@ -188,12 +146,7 @@ TEST_P(EndOfRun, TakenAfterTheCurveWithStatusZero)
         ASSERT_NO_FATAL_FAILURE(End(run, row.ending));
     }
 
-    ASSERT_TRUE(run.program.Wait(timeoutSeconds)) << "the program did not end";
-    const CChildExit& exit = run.program.Exit();
-    EXPECT_TRUE(exit.exited) << "ended by signal " << exit.signal;
-    EXPECT_EQ(exit.status, 0) << "standard error:\n" << run.program.ErrorOutput();
-    EXPECT_EQ(run.program.Output(), "");
-    EXPECT_GE(exit.elapsedSeconds, animationSeconds) << "the animation was cut short";
+    ASSERT_NO_FATAL_FAILURE(ExpectCleanExitAfterTheCurve(run));
 }
 
 INSTANTIATE_TEST_SUITE_P(EachPhase, EndOfRun, testing::ValuesIn(endCases),

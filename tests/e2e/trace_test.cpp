@@ -6,7 +6,6 @@
 // order. The run also must write nothing to standard error.
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
@@ -19,7 +18,6 @@
 
 namespace {
 
-const double timeoutSeconds = 120.0;
 // Display passes to see before the close request: enough to show the pace.
 const std::size_t displayPasses = 25;
 
@@ -58,30 +56,6 @@ std::string Around(const CSdlTrace& trace, std::size_t at)
     return text.str();
 }
 
-std::string TracePath()
-{
-    std::error_code ignored;
-    std::filesystem::create_directories(outputDirectory, ignored);
-    const std::string path = std::string(outputDirectory) + "/TracedRun.trace";
-    std::filesystem::remove(path, ignored);
-    return path;
-}
-
-// Reads the trace until the display loop has polled this often.
-void WaitForDisplayPasses(CProgramRun& run, const std::string& path, std::size_t passes)
-{
-    for (;;) {
-        ASSERT_LT(run.program.SecondsSinceStart(), timeoutSeconds)
-            << "the display loop never made " << passes << " passes";
-        ASSERT_FALSE(run.program.Wait(0)) << "the program ended early";
-        CSdlTrace trace;
-        std::string error;
-        if (trace.Read(path, error) && trace.DisplayPasses() >= passes)
-            return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-}
-
 // Between two presents, and after the last one, exactly one pause of 20 ms.
 void ExpectOnePausePerPresent(const CSdlTrace& trace, std::size_t end)
 {
@@ -107,12 +81,10 @@ void ExpectOnePausePerPresent(const CSdlTrace& trace, std::size_t end)
 
 TEST(TracedRun, PacesEveryFrameStopsAtTheQuitAndShutsDownInOrder)
 {
-    const std::string path = TracePath();
-    CProgramRun::Environment environment = ProgramEnvironment(sdlShimPath);
-    environment.emplace_back("TREVANE_TRACE", path);
+    const std::string path = TestFilePath("trace");
     CProgramRun run;
     std::string error;
-    ASSERT_TRUE(run.Start(programPath, environment, error)) << error;
+    ASSERT_TRUE(run.Start(programPath, TracedEnvironment(path), error)) << error;
     ASSERT_TRUE(run.WaitForWindow("Trevane 2", timeoutSeconds)) << NoWindowReason(run);
 
     ASSERT_NO_FATAL_FAILURE(WaitForDisplayPasses(run, path, 1));
@@ -121,12 +93,8 @@ TEST(TracedRun, PacesEveryFrameStopsAtTheQuitAndShutsDownInOrder)
         ASSERT_TRUE(run.client.MovePointer(run.window, 30 * step, 20 * step));
     ASSERT_NO_FATAL_FAILURE(WaitForDisplayPasses(run, path, displayPasses));
     ASSERT_TRUE(run.client.SendCloseRequest(run.window));
-    ASSERT_TRUE(run.program.Wait(timeoutSeconds)) << "the program did not end";
 
-    const CChildExit& exit = run.program.Exit();
-    EXPECT_TRUE(exit.exited) << "ended by signal " << exit.signal;
-    EXPECT_EQ(exit.status, 0) << "standard error:\n" << run.program.ErrorOutput();
-    EXPECT_EQ(run.program.Output(), "");
+    ASSERT_NO_FATAL_FAILURE(ExpectCleanExitAfterTheCurve(run));
     for (const std::string& line : UnexpectedLines(run.program.ErrorOutput()))
         ADD_FAILURE() << "written to standard error: " << line;
 
@@ -142,7 +110,8 @@ TEST(TracedRun, PacesEveryFrameStopsAtTheQuitAndShutsDownInOrder)
     std::size_t animationPumps = 0;
     for (std::size_t i = 0; i < firstPoll && i < calls.size(); ++i)
         animationPumps += calls[i].function == "SDL_PumpEvents";
-    EXPECT_EQ(animationPumps, 1024u + 1) << "the display loop's first pump included";
+    EXPECT_EQ(animationPumps, static_cast<std::size_t>(leafCount) + 1)
+        << "the display loop's first pump included";
     for (std::size_t i = trace.Find("SDL_PumpEvents"); i < calls.size();
          i = trace.Find("SDL_PumpEvents", i + 1)) {
         if (i + 1 < firstPoll)
@@ -155,9 +124,9 @@ TEST(TracedRun, PacesEveryFrameStopsAtTheQuitAndShutsDownInOrder)
         EXPECT_EQ(calls[next].function, "SDL_PollEvent")
             << "a display pass's pump not followed by its poll" << Around(trace, i);
     }
-    EXPECT_EQ(trace.Count("SDL_PumpEvents"), 1024 + trace.DisplayPasses());
+    EXPECT_EQ(trace.Count("SDL_PumpEvents"), leafCount + trace.DisplayPasses());
     EXPECT_GE(trace.DisplayPasses(), displayPasses);
-    EXPECT_GE(trace.Count("SDL_RenderPresent"), 1024 + displayPasses);
+    EXPECT_GE(trace.Count("SDL_RenderPresent"), leafCount + displayPasses);
 
     ExpectOnePausePerPresent(trace, quit);
     for (std::size_t i = quit + 1; i < calls.size(); ++i) {

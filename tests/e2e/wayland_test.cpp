@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -13,18 +12,6 @@
 #include "tests/support/koch_prefixes.h"
 
 namespace {
-
-const double lastLeafSeconds = 20.46;
-const double timeoutSeconds = 120.0;
-
-std::string Keep(const CPicture& picture, const std::string& what)
-{
-    std::error_code ignored;
-    std::filesystem::create_directories(outputDirectory, ignored);
-    const std::string path = std::string(outputDirectory) + "/Wayland." + what + ".png";
-    std::string error;
-    return picture.WritePng(path, error) ? path : "(not written: " + error + ")";
-}
 
 TEST(Wayland, FinishedPictureIsTheReferenceAndSigtermEndsIt)
 {
@@ -52,27 +39,17 @@ TEST(Wayland, FinishedPictureIsTheReferenceAndSigtermEndsIt)
     std::string why;
     EXPECT_GE(prefixes.MatchingLeafCount(frame, why), 1)
         << "weston shows something other than the growing curve: " << why << "; seen in "
-        << Keep(frame, "frame");
+        << KeepPicture(frame, "frame");
     EXPECT_EQ(run.client.WaitForWindow("Trevane 2", 0.5), 0u)
         << "the program opened its window on X11, not on Wayland";
 
     CPicture picture;
-    for (;;) {
-        ASSERT_LT(run.program.SecondsSinceStart(), timeoutSeconds)
-            << "nothing was ever drawn at (639, 240)";
-        ASSERT_FALSE(run.program.Wait(0)) << "the program ended: " << run.program.Output();
-        if (run.client.Capture(wayland.westonWindow, picture) && picture.At(639, 240) != 0)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    EXPECT_GE(run.program.SecondsSinceStart(), lastLeafSeconds);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    ASSERT_TRUE(run.client.Capture(wayland.westonWindow, picture));
+    ASSERT_NO_FATAL_FAILURE(WaitForFinishedPicture(run, wayland.westonWindow, picture));
     CPicture expected;
     ASSERT_TRUE(expected.ReadPbm(referencePath, error)) << error;
     EXPECT_TRUE(picture == expected) << "weston shows another picture than " << referencePath
-                                     << "\n  seen:     " << Keep(picture, "seen")
-                                     << "\n  expected: " << Keep(expected, "expected");
+                                     << "\n  seen:     " << KeepPicture(picture, "seen")
+                                     << "\n  expected: " << KeepPicture(expected, "expected");
 
     ASSERT_TRUE(run.program.Signal(SIGTERM));
     ASSERT_TRUE(run.program.Wait(timeoutSeconds)) << "SIGTERM did not end the program";
@@ -101,17 +78,7 @@ TEST(Wayland, ALargerOutputShowsTheExactPictureCentredOnBlack)
     const int left = (1024 - 640) / 2;
     const int top = (768 - 480) / 2;
     CPicture picture;
-    for (;;) {
-        ASSERT_LT(run.program.SecondsSinceStart(), timeoutSeconds)
-            << "nothing was ever drawn where the last leaf ends";
-        ASSERT_FALSE(run.program.Wait(0)) << "the program ended: " << run.program.Output();
-        if (run.client.Capture(wayland.westonWindow, picture) && picture.width == 1024 &&
-            picture.height == 768 && picture.At(left + 639, top + 240) != CPicture::black)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    ASSERT_TRUE(run.client.Capture(wayland.westonWindow, picture));
+    ASSERT_NO_FATAL_FAILURE(WaitForFinishedPicture(run, wayland.westonWindow, picture, left, top));
     CPicture reference;
     ASSERT_TRUE(reference.ReadPbm(referencePath, error)) << error;
     CPicture expected(1024, 768);
@@ -119,8 +86,8 @@ TEST(Wayland, ALargerOutputShowsTheExactPictureCentredOnBlack)
         for (int x = 0; x < reference.width; ++x)
             expected.Set(left + x, top + y, reference.At(x, y));
     const std::string difference = picture.DescribeDifference(expected);
-    EXPECT_EQ(difference, "") << "seen:     " << Keep(picture, "larger-output-seen")
-                              << "\nexpected: " << Keep(expected, "larger-output-expected");
+    EXPECT_EQ(difference, "") << "seen:     " << KeepPicture(picture, "seen")
+                              << "\nexpected: " << KeepPicture(expected, "expected");
 
     ASSERT_TRUE(run.program.Signal(SIGTERM));
     ASSERT_TRUE(run.program.Wait(timeoutSeconds)) << "SIGTERM did not end the program";

@@ -1,0 +1,111 @@
+#include "tests/e2e/e2e_setup.h"
+
+#include <chrono>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <thread>
+
+#include "tests/support/sdl_trace.h"
+
+std::string TestFilePath(const std::string& what)
+{
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(test->test_suite_name()) + "." + test->name();
+    for (char& c : name)
+        if (c == '/')
+            c = '_';
+    std::error_code ignored;
+    std::filesystem::create_directories(outputDirectory, ignored);
+    const std::string path = std::string(outputDirectory) + "/" + name + "." + what;
+    std::filesystem::remove_all(path, ignored);
+    return path;
+}
+
+std::string KeepPicture(const CPicture& picture, const std::string& what)
+{
+    const std::string path = TestFilePath(what + ".png");
+    std::string error;
+    return picture.WritePng(path, error) ? path : "(not written: " + error + ")";
+}
+
+std::string NoWindowReason(CProgramRun& run)
+{
+    const bool ended = run.program.Wait(0);
+    std::string reason = "no window titled \"Trevane 2\": the program ";
+    if (!ended)
+        reason += "still runs";
+    else if (run.program.Exit().exited)
+        reason += "exited with status " + std::to_string(run.program.Exit().status);
+    else
+        reason += "was ended by signal " + std::to_string(run.program.Exit().signal);
+    return reason + "; its output: \"" + run.program.Output() + "\"; its standard error: \"" +
+           run.program.ErrorOutput() + "\"; the windows on the screen:\n" +
+           run.client.DescribeWindows();
+}
+
+CProgramRun::Environment ProgramEnvironment(const std::string& extraPreload)
+{
+    std::string preload = sanitizerPreload;
+    if (!extraPreload.empty())
+        preload += (preload.empty() ? "" : " ") + extraPreload;
+    if (preload.empty())
+        return {};
+    return {{"LD_PRELOAD", preload}};
+}
+
+CProgramRun::Environment TracedEnvironment(const std::string& tracePath)
+{
+    CProgramRun::Environment environment = ProgramEnvironment(sdlShimPath);
+    environment.emplace_back("TREVANE_TRACE", tracePath);
+    return environment;
+}
+
+void SleepUntil(const CProgramRun& run, double secondsSinceStart)
+{
+    const double left = secondsSinceStart - run.program.SecondsSinceStart();
+    if (left > 0)
+        std::this_thread::sleep_for(std::chrono::duration<double>(left));
+}
+
+void WaitForDisplayPasses(CProgramRun& run, const std::string& tracePath, std::size_t passes)
+{
+    for (;;) {
+        ASSERT_LT(run.program.SecondsSinceStart(), timeoutSeconds)
+            << "the display loop never made " << passes << " passes";
+        ASSERT_FALSE(run.program.Wait(0)) << "the program ended early: " << run.program.Output();
+        CSdlTrace trace;
+        std::string error;
+        if (trace.Read(tracePath, error) && trace.DisplayPasses() >= passes)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+}
+
+void WaitForFinishedPicture(CProgramRun& run, XWindowId window, CPicture& picture, int left,
+                            int top)
+{
+    for (;;) {
+        ASSERT_LT(run.program.SecondsSinceStart(), timeoutSeconds)
+            << "nothing was ever drawn where the last leaf ends";
+        ASSERT_FALSE(run.program.Wait(0))
+            << "the program ended during the animation: " << run.program.Output();
+        if (run.client.Capture(window, picture) && picture.width >= left + 640 &&
+            picture.height >= top + 480 && picture.At(left + 639, top + 240) != CPicture::black)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_GE(run.program.SecondsSinceStart(), lastLeafSeconds)
+        << "the last leaf was shown before 1023 pauses had passed";
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(run.client.Capture(window, picture)) << "the window could not be captured";
+}
+
+void ExpectCleanExitAfterTheCurve(CProgramRun& run)
+{
+    ASSERT_TRUE(run.program.Wait(timeoutSeconds)) << "the program did not end";
+    const CChildExit& exit = run.program.Exit();
+    EXPECT_TRUE(exit.exited) << "ended by signal " << exit.signal;
+    EXPECT_EQ(exit.status, 0) << "standard error:\n" << run.program.ErrorOutput();
+    EXPECT_EQ(run.program.Output(), "");
+    EXPECT_GE(exit.elapsedSeconds, animationSeconds) << "the animation was cut short";
+}
