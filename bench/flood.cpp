@@ -27,7 +27,7 @@ bool FloodAnimation(const Program& program, const FloodPlan& plan, bool& met)
     std::string error;
     CSession session;
     if (!session.Start(program, error) || !session.WaitForWindow(error)) {
-        std::fprintf(stderr, "flood: %s\n", error.c_str());
+        (void)std::fprintf(stderr, "flood: %s\n", error.c_str());
         return false;
     }
     const Clock::time_point began = Clock::now();
@@ -53,14 +53,14 @@ bool FloodAnimation(const Program& program, const FloodPlan& plan, bool& met)
     if (!closeRequested)
         session.watch.RequestClose();  // a program faster than the plan
     if (!session.WaitForExit(ExitTimeout(motions), error)) {
-        std::fprintf(stderr, "flood: %s\n", error.c_str());
+        (void)std::fprintf(stderr, "flood: %s\n", error.c_str());
         return false;
     }
     if (frames.size() < static_cast<size_t>(kAnimationFrames)) {
-        std::fprintf(stderr,
-                     "flood: the program ended after %zu frames, before the curve was "
-                     "complete\n",
-                     frames.size());
+        (void)std::fprintf(stderr,
+                           "flood: the program ended after %zu frames, before the curve was "
+                           "complete\n",
+                           frames.size());
         return false;
     }
     const Clock::time_point finished = frames[kAnimationFrames - 1];
@@ -75,7 +75,7 @@ bool FloodAnimation(const Program& program, const FloodPlan& plan, bool& met)
                 static_cast<double>(session.child.Exit().peakRssKilobytes) / 1024);
     std::printf("  finished curve to exit %8.1f ms   target <= %.0f ms   %s\n", finishedToExitMs,
                 kCloseTargetMs, Verdict(met));
-    std::fflush(stdout);
+    (void)std::fflush(stdout);
     return true;
 }
 
@@ -84,7 +84,7 @@ bool FloodDisplay(const Program& program, const FloodPlan& plan, bool& met)
     std::string error;
     CSession session;
     if (!session.StartInDisplayPhase(program, error)) {
-        std::fprintf(stderr, "flood: %s\n", error.c_str());
+        (void)std::fprintf(stderr, "flood: %s\n", error.c_str());
         return false;
     }
     CRssWatch rss(session.child.Pid());
@@ -94,7 +94,7 @@ bool FloodDisplay(const Program& program, const FloodPlan& plan, bool& met)
     for (long beat = 1;; ++beat) {
         const Clock::time_point at = After(began, static_cast<double>(beat) / plan.rate);
         if (!session.Hold(at, error)) {
-            std::fprintf(stderr, "flood: %s\n", error.c_str());
+            (void)std::fprintf(stderr, "flood: %s\n", error.c_str());
             return false;
         }
         // The close request takes the beat after the last motion: the stream's last event.
@@ -111,7 +111,7 @@ bool FloodDisplay(const Program& program, const FloodPlan& plan, bool& met)
     const Clock::time_point closeRequested = Clock::now();
     session.watch.RequestClose();
     if (!session.WaitForExit(ExitTimeout(motions), error)) {
-        std::fprintf(stderr, "flood: %s\n", error.c_str());
+        (void)std::fprintf(stderr, "flood: %s\n", error.c_str());
         return false;
     }
     const double closeToExitMs = 1000 * Seconds(session.child.Exit().endTime - closeRequested);
@@ -131,7 +131,7 @@ bool FloodDisplay(const Program& program, const FloodPlan& plan, bool& met)
                 kRssGrowthTargetMb, Verdict(rssMet));
     std::printf("  close request to exit  %8.1f ms   target <= %.0f ms   %s\n", closeToExitMs,
                 kCloseTargetMs, Verdict(closeMet));
-    std::fflush(stdout);
+    (void)std::fflush(stdout);
     return true;
 }
 

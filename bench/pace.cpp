@@ -26,15 +26,15 @@ namespace {
 
 int Usage()
 {
-    std::fprintf(stderr,
-                 "usage: trevane_pace compare [--pairs N] [--sample SECONDS] [--real-title T]\n"
-                 "                            [--bare-title T] [--plot SVG] REAL BARE\n"
-                 "       trevane_pace soak [--minutes M] [--title T] PROGRAM\n"
-                 "       trevane_pace burst [--events N] [--title T] PROGRAM\n"
-                 "       trevane_pace flood [--rate N] [--seconds S] [--close-at S] [--title T]\n"
-                 "                          PROGRAM\n"
-                 "Each run gets a private Xvfb. Exit status: 0 all targets met, 2 a target\n"
-                 "missed, 1 the measurement could not be made.\n");
+    (void)std::fprintf(
+        stderr, "usage: trevane_pace compare [--pairs N] [--sample SECONDS] [--real-title T]\n"
+                "                            [--bare-title T] [--plot SVG] REAL BARE\n"
+                "       trevane_pace soak [--minutes M] [--title T] PROGRAM\n"
+                "       trevane_pace burst [--events N] [--title T] PROGRAM\n"
+                "       trevane_pace flood [--rate N] [--seconds S] [--close-at S] [--title T]\n"
+                "                          PROGRAM\n"
+                "Each run gets a private Xvfb. Exit status: 0 all targets met, 2 a target\n"
+                "missed, 1 the measurement could not be made.\n");
     return 1;
 }
 
@@ -86,7 +86,7 @@ int main(int argc, char* argv[])
             paths.push_back(option);
     }
     // Our own X connections and pipes to programs that end must not end us.
-    std::signal(SIGPIPE, SIG_IGN);
+    (void)std::signal(SIGPIPE, SIG_IGN);
 
     if (mode == "compare" && paths.size() == 2 && pairs >= 1 && sampleSeconds > 0)
         return Compare({paths[0], realTitle, "trevane2"}, {paths[1], bareTitle, "bare"}, pairs,

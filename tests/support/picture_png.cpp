@@ -1,9 +1,9 @@
 // CPicture's PNG files, apart from the rest of it so that what needs only PBM
 // pictures (the curve's exactness tests) is built without libpng.
-#include "tests/support/picture.h"
-
 #include <png.h>
 #include <vector>
+
+#include "tests/support/picture.h"
 
 bool CPicture::ReadPng(const std::string& path, std::string& error)
 {

@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-struct _XDisplay;
+struct _XDisplay;  // NOLINT(bugprone-reserved-identifier): Xlib's own name for Display
 
 class CPointerFlood {
 public:
