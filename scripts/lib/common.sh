@@ -1,10 +1,12 @@
 # Shared by the scripts in scripts/: installing what the build needs and
 # configuring and building a tree. Source it; it defines functions only.
 
-# The Debian packages each kind of work needs.
+# The Debian packages each kind of work needs, as words of one string each
+# (need_packages splits them).
+# shellcheck disable=SC2034 # used by the scripts that source this file
 TREVANE_BUILD_PACKAGES="g++ cmake libsdl2-dev"
 TREVANE_TEST_PACKAGES="googletest libgtest-dev libbenchmark-dev xvfb libx11-dev libpng-dev libxtst-dev libxdamage-dev libgl1-mesa-dri desktop-file-utils appstream weston openbox"
-TREVANE_CHECK_PACKAGES="git clang-format clang-tidy"
+TREVANE_CHECK_PACKAGES="git clang-format clang-tidy shellcheck"
 TREVANE_SCREENSHOT_PACKAGES="webp"
 TREVANE_ICON_PACKAGES="imagemagick"
 TREVANE_PACKAGE_PACKAGES="g++ cmake libsdl2-dev dpkg-dev file"
@@ -26,15 +28,17 @@ installed_package_names() {
         sed -n 's/^ii  *//p' | tr ',' '\n' | sed 's/^ *//; s/[ :].*//' | sed '/^$/d' | sort -u
 }
 
-# Installs the Debian packages that are neither installed nor provided by an
+# need_packages "LIST"...: installs the Debian packages of the lists (package
+# names separated by spaces) that are neither installed nor provided by an
 # installed package (so that the user's own SDL, say sdl2-compat, is never
 # replaced): directly as root, through sudo otherwise; when neither can be
 # used, prints the exact command and fails. apt-get's and dpkg's output goes
 # to a log file, whose end is shown when they fail.
 need_packages() {
-    local missing=() package installed
+    local missing=() package installed packages
+    read -r -a packages <<<"$*"
     installed=$(installed_package_names)
-    for package in "$@"; do
+    for package in "${packages[@]}"; do
         grep -qxF "$package" <<<"$installed" || missing+=("$package")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
