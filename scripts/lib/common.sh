@@ -75,7 +75,7 @@ need_packages() {
             "${sudo:+sudo }" "${sudo:+sudo }" "${missing[*]}" >&2
         return 1
     fi
-    say "installed the ${#missing[@]} Debian packages and what they depend on"
+    say "installed them, with what they depend on"
 }
 
 # The file that apt-get's output goes to: build/packages.log of the checkout,
