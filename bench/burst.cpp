@@ -7,14 +7,14 @@ int Burst(const Program& program, int count)
     std::string error;
     CSession session;
     if (!session.StartInDisplayPhase(program, error)) {
-        std::fprintf(stderr, "burst: %s\n", error.c_str());
+        (void)std::fprintf(stderr, "burst: %s\n", error.c_str());
         return 1;
     }
     // Into the window first, so that the burst is motion alone, without the entering.
     session.watch.MovePointer(50, 50);
     session.watch.Sync();
     if (!session.Hold(After(Clock::now(), 0.2), error)) {
-        std::fprintf(stderr, "burst: %s\n", error.c_str());
+        (void)std::fprintf(stderr, "burst: %s\n", error.c_str());
         return 1;
     }
     const Clock::time_point burstBegan = Clock::now();
@@ -25,7 +25,7 @@ int Burst(const Program& program, int count)
     const Clock::time_point closeRequested = Clock::now();
     session.watch.RequestClose();
     if (!session.WaitForExit(kCloseTimeoutSeconds + 0.1 * count, error)) {
-        std::fprintf(stderr, "burst: %s\n", error.c_str());
+        (void)std::fprintf(stderr, "burst: %s\n", error.c_str());
         return 1;
     }
     const double delay = Seconds(session.child.Exit().endTime - closeRequested);

@@ -16,7 +16,7 @@ bool MeasureProgram(const Program& program, double sampleSeconds, int pair, Seri
     std::string error;
     if (!MeasureAnimation(program, animation, error) ||
         !MeasureDisplay(program, sampleSeconds, display, error)) {
-        std::fprintf(stderr, "%s: %s\n", program.name.c_str(), error.c_str());
+        (void)std::fprintf(stderr, "%s: %s\n", program.name.c_str(), error.c_str());
         return false;
     }
     series.Add(animation, display);
@@ -35,7 +35,7 @@ bool MeasureProgram(const Program& program, double sampleSeconds, int pair, Seri
                 animation.windowsMapped, display.displayBeganSeconds, display.cpuPercent,
                 display.closeToExitMilliseconds, display.pingAnsweredSeconds,
                 SpreadOf(display.intervals.animation).p99, SpreadOf(display.intervals.display).p99);
-    std::fflush(stdout);
+    (void)std::fflush(stdout);
     return true;
 }
 
@@ -66,7 +66,7 @@ int Compare(const Program& real, const Program& bare, int pairs, double sampleSe
     if (!plotPath.empty()) {
         std::string error;
         if (!WriteIntervalPlot(plotPath, realIntervals, bareIntervals, error)) {
-            std::fprintf(stderr, "%s\n", error.c_str());
+            (void)std::fprintf(stderr, "%s\n", error.c_str());
             return 1;
         }
         std::printf("  the distribution of the intervals is drawn in %s\n", plotPath.c_str());

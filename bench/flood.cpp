@@ -32,7 +32,7 @@ bool FloodAnimation(const Program& program, const FloodPlan& plan, const CInputR
     CInputFlood input;
     if (!session.Start(program, error) || !session.WaitForWindow(error) ||
         !StartInput(session, rates, input, error)) {
-        std::fprintf(stderr, "flood: %s\n", error.c_str());
+        (void)std::fprintf(stderr, "flood: %s\n", error.c_str());
         return false;
     }
     const Clock::time_point began = Clock::now();
@@ -55,15 +55,15 @@ bool FloodAnimation(const Program& program, const FloodPlan& plan, const CInputR
     if (!closeRequested)
         session.watch.RequestClose();  // a program faster than the plan
     if (!session.WaitForExit(kCloseTimeoutSeconds, error)) {
-        std::fprintf(stderr, "flood: %s\n", error.c_str());
+        (void)std::fprintf(stderr, "flood: %s\n", error.c_str());
         return false;
     }
     const long sent = input.Stop();
     if (frames.size() < static_cast<size_t>(kAnimationFrames) || !rss) {
-        std::fprintf(stderr,
-                     "flood: the program ended after %zu frames, before the curve was "
-                     "complete\n",
-                     frames.size());
+        (void)std::fprintf(stderr,
+                           "flood: the program ended after %zu frames, before the curve was "
+                           "complete\n",
+                           frames.size());
         return false;
     }
     const Clock::time_point finished = frames[kAnimationFrames - 1];
@@ -81,7 +81,7 @@ bool FloodAnimation(const Program& program, const FloodPlan& plan, const CInputR
                 "  (%.1f MB to %.1f MB)\n",
                 plan.kind.c_str(), rss->Growth(), kRssGrowthTargetMb, Verdict(rssMet), rss->Start(),
                 rss->Peak());
-    std::fflush(stdout);
+    (void)std::fflush(stdout);
     return true;
 }
 
@@ -92,14 +92,14 @@ bool FloodDisplay(const Program& program, const FloodPlan& plan, const CInputRat
     CSession session;
     CInputFlood input;
     if (!session.StartInDisplayPhase(program, error) || !StartInput(session, rates, input, error)) {
-        std::fprintf(stderr, "flood: %s\n", error.c_str());
+        (void)std::fprintf(stderr, "flood: %s\n", error.c_str());
         return false;
     }
     CRssWatch rss(session.child.Pid());
     const Clock::time_point began = Clock::now();
     for (long beat = 1; Seconds(Clock::now() - began) < plan.floodSeconds; ++beat) {
         if (!session.Hold(After(began, 0.01 * static_cast<double>(beat)), error)) {
-            std::fprintf(stderr, "flood: %s\n", error.c_str());
+            (void)std::fprintf(stderr, "flood: %s\n", error.c_str());
             return false;
         }
         rss.Sample();
@@ -108,7 +108,7 @@ bool FloodDisplay(const Program& program, const FloodPlan& plan, const CInputRat
     const Clock::time_point closeRequested = Clock::now();
     session.watch.RequestClose();
     if (!session.WaitForExit(kCloseTimeoutSeconds, error)) {
-        std::fprintf(stderr, "flood: %s\n", error.c_str());
+        (void)std::fprintf(stderr, "flood: %s\n", error.c_str());
         return false;
     }
     const long sent = input.Stop();
@@ -127,7 +127,7 @@ bool FloodDisplay(const Program& program, const FloodPlan& plan, const CInputRat
                 "  (%.1f MB to %.1f MB)\n",
                 plan.kind.c_str(), rss.Growth(), kRssGrowthTargetMb, Verdict(rssMet), rss.Start(),
                 rss.Peak());
-    std::fflush(stdout);
+    (void)std::fflush(stdout);
     return true;
 }
 
@@ -156,7 +156,7 @@ int Flood(const Program& program, const FloodPlan& plan)
 {
     CInputRates rates;
     if (!RatesOf(plan, rates)) {
-        std::fprintf(stderr, "flood: unknown kind of input %s\n", plan.kind.c_str());
+        (void)std::fprintf(stderr, "flood: unknown kind of input %s\n", plan.kind.c_str());
         return 1;
     }
     bool animationMet = false;

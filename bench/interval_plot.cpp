@@ -50,13 +50,17 @@ void Panel(std::ostream& svg, const char* phase, const std::vector<double>& real
 {
     svg << "<text x='" << axes.left + kPanelWidth / 2 << "' y='" << kTop - 12
         << "' text-anchor='middle' font-weight='bold'>" << phase << "</text>\n";
-    for (double share = 1; share >= kLowestShare / 2; share /= 10) {
+    // One grid line a decade, from 1 down to kLowestShare.
+    const int decades = static_cast<int>(std::lround(-std::log10(kLowestShare)));
+    for (int decade = 0; decade <= decades; ++decade) {
+        const double share = std::pow(10.0, -decade);
         svg << "<line x1='" << axes.left << "' x2='" << axes.left + kPanelWidth << "' y1='"
             << Axes::Y(share) << "' y2='" << Axes::Y(share) << "' stroke='#ddd'/>\n";
         svg << "<text x='" << axes.left - 6 << "' y='" << Axes::Y(share) + 4
             << "' text-anchor='end'>" << share << "</text>\n";
     }
-    for (double ms = std::ceil(axes.fromMs / 5) * 5; ms <= axes.toMs; ms += 5) {
+    for (int tick = static_cast<int>(std::ceil(axes.fromMs / 5)); tick * 5.0 <= axes.toMs; ++tick) {
+        const double ms = tick * 5.0;
         svg << "<line x1='" << axes.X(ms) << "' x2='" << axes.X(ms) << "' y1='" << kTop << "' y2='"
             << kTop + kPanelHeight << "' stroke='#ddd'/>\n";
         svg << "<text x='" << axes.X(ms) << "' y='" << kTop + kPanelHeight + 16

@@ -18,7 +18,7 @@ constexpr int kHeight = 480;
 // texture stay null because nothing below presents.
 class CBlock {
 public:
-    CBlock() : storage(kWidth * kHeight)
+    CBlock() : storage(static_cast<std::size_t>(kWidth) * kHeight)
     {
         target.width = kWidth;
         target.height = kHeight;
@@ -52,7 +52,7 @@ void DrawLine(benchmark::State& state, Line line)
 {
     CBlock block;
     const CColor white(255, 255, 255, 255);
-    for (auto _ : state) {
+    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop
         block.target.DrawLine(line.x0, line.y0, line.x1, line.y1, white);
         // The stores must land in memory on every pass, not once for all.
         benchmark::ClobberMemory();
@@ -73,7 +73,7 @@ void Clear(benchmark::State& state)
 {
     CBlock block;
     const CColor black(0, 0, 0, 255);
-    for (auto _ : state) {
+    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop
         block.target.Clear(black);
         benchmark::ClobberMemory();
     }
@@ -87,7 +87,7 @@ void Memset(benchmark::State& state)
 {
     CBlock block;
     void* bytes = block.target.pixels;
-    for (auto _ : state) {
+    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop
         // Without this the compiler may see that nothing reads the block.
         benchmark::DoNotOptimize(bytes);
         std::memset(bytes, 0, block.Bytes());

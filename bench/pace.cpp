@@ -27,15 +27,15 @@ namespace {
 
 int Usage()
 {
-    std::fprintf(stderr,
-                 "usage: trevane_pace compare [--pairs N] [--sample SECONDS] [--real-title T]\n"
-                 "                            [--bare-title T] [--plot SVG] REAL BARE\n"
-                 "       trevane_pace soak [--minutes M] [--title T] PROGRAM\n"
-                 "       trevane_pace burst [--events N] [--title T] PROGRAM\n"
-                 "       trevane_pace flood [--kind motion|typing|wheel|clicks|all] [--rate N]\n"
-                 "                          [--seconds S] [--close-at S] [--title T] PROGRAM\n"
-                 "Each run gets a private Xvfb. Exit status: 0 all targets met, 2 a target\n"
-                 "missed, 1 the measurement could not be made.\n");
+    (void)std::fprintf(
+        stderr, "usage: trevane_pace compare [--pairs N] [--sample SECONDS] [--real-title T]\n"
+                "                            [--bare-title T] [--plot SVG] REAL BARE\n"
+                "       trevane_pace soak [--minutes M] [--title T] PROGRAM\n"
+                "       trevane_pace burst [--events N] [--title T] PROGRAM\n"
+                "       trevane_pace flood [--kind motion|typing|wheel|clicks|all] [--rate N]\n"
+                "                          [--seconds S] [--close-at S] [--title T] PROGRAM\n"
+                "Each run gets a private Xvfb. Exit status: 0 all targets met, 2 a target\n"
+                "missed, 1 the measurement could not be made.\n");
     return 1;
 }
 

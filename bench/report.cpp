@@ -60,8 +60,8 @@ void PrintRow(const Row& row, const Series& real, const Series& bare)
         std::printf("  %9.4f", realMedian / bareMedian);
     for (const Series* series : {&real, &bare}) {
         char range[64];
-        std::snprintf(range, sizeof range, "%.*f-%.*f", row.decimals, series->Low(row.figure),
-                      row.decimals, series->High(row.figure));
+        (void)std::snprintf(range, sizeof range, "%.*f-%.*f", row.decimals, series->Low(row.figure),
+                            row.decimals, series->High(row.figure));
         std::printf(" %17s", range);
     }
 }

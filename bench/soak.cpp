@@ -13,7 +13,7 @@ int Soak(const Program& program, double minutes)
     std::string error;
     CSession session;
     if (!session.StartInDisplayPhase(program, error)) {
-        std::fprintf(stderr, "soak: %s\n", error.c_str());
+        (void)std::fprintf(stderr, "soak: %s\n", error.c_str());
         return 1;
     }
     const pid_t pid = session.child.Pid();
@@ -25,7 +25,7 @@ int Soak(const Program& program, double minutes)
     std::printf("soak: %.1f min of display phase with pointer motion at 20 events/s; RSS at "
                 "start %.1f MB\n",
                 minutes, rss.Start());
-    std::fflush(stdout);
+    (void)std::fflush(stdout);
 
     long motions = 0;
     int reportedMinute = 0;
@@ -34,7 +34,7 @@ int Soak(const Program& program, double minutes)
         const Clock::time_point beat =
             After(began, kMotionPeriodSeconds * static_cast<double>(tick));
         if (!session.Hold(beat, error)) {
-            std::fprintf(stderr, "soak: %s\n", error.c_str());
+            (void)std::fprintf(stderr, "soak: %s\n", error.c_str());
             return 1;
         }
         // The close request takes the beat after the last motion: the stream's last event.
@@ -50,7 +50,7 @@ int Soak(const Program& program, double minutes)
             reportedMinute = minute;
             std::printf("  after %d min: RSS %.1f MB, peak so far %.1f MB\n", minute, rss.Latest(),
                         rss.Peak());
-            std::fflush(stdout);
+            (void)std::fflush(stdout);
         }
     }
     double cpuPercent = 0;
@@ -60,7 +60,7 @@ int Soak(const Program& program, double minutes)
     const Clock::time_point closeRequested = Clock::now();
     session.watch.RequestClose();
     if (!session.WaitForExit(kCloseTimeoutSeconds, error)) {
-        std::fprintf(stderr, "soak: %s\n", error.c_str());
+        (void)std::fprintf(stderr, "soak: %s\n", error.c_str());
         return 1;
     }
     const double closeMilliseconds = 1000 * Seconds(session.child.Exit().endTime - closeRequested);

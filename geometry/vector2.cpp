@@ -37,7 +37,7 @@ float CVector2::Angle() const { return std::atan2(y, x); }
 
 void CVector2::SetAngle(float a)
 {
-    const double length = Length();
+    const double length = static_cast<double>(Length());
     x = static_cast<float>(std::cos(static_cast<double>(a)) * length);
     y = static_cast<float>(std::sin(static_cast<double>(a)) * length);
 }

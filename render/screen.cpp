@@ -23,7 +23,7 @@ void CScreen::CreateBuffer()
     texture = sdl.CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width,
                                 height);
     const int count = width * height;
-    pixels = new CColor[count];
+    pixels = new CColor[static_cast<size_t>(count)];
     // The block starts as transparent black (word 0), not as CColor's opaque default.
     std::memset(static_cast<void*>(pixels), 0, static_cast<size_t>(count) * sizeof(CColor));
 }

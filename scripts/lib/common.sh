@@ -1,10 +1,12 @@
 # Shared by the scripts in scripts/: installing what the build needs and
 # configuring and building a tree. Source it; it defines functions only.
 
-# The Debian packages each kind of work needs.
+# The Debian packages each kind of work needs, as words of one string each
+# (need_packages splits them).
+# shellcheck disable=SC2034 # used by the scripts that source this file
 TREVANE_BUILD_PACKAGES="g++ cmake libsdl2-dev"
 TREVANE_TEST_PACKAGES="googletest libgtest-dev libbenchmark-dev xvfb libx11-dev libpng-dev libxtst-dev libxdamage-dev libgl1-mesa-dri desktop-file-utils appstream weston openbox"
-TREVANE_CHECK_PACKAGES="git clang-format clang-tidy"
+TREVANE_CHECK_PACKAGES="git clang-format clang-tidy shellcheck"
 TREVANE_SCREENSHOT_PACKAGES="webp"
 TREVANE_ICON_PACKAGES="imagemagick"
 TREVANE_PACKAGE_PACKAGES="g++ cmake libsdl2-dev dpkg-dev file"
@@ -19,36 +21,71 @@ TREVANE_WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev xvfb"
 
 say() { printf '==> %s\n' "$*"; }
 
-# Installs the Debian packages that are not installed yet: directly as root,
-# through sudo otherwise; when neither works, prints the exact command and fails.
+# The names of the packages that are installed, and of those they provide
+# (libsdl2-compat-dev provides libsdl2-dev), one a line.
+installed_package_names() {
+    dpkg-query -W -f='${db:Status-Abbrev} ${Package}, ${Provides}\n' 2>/dev/null |
+        sed -n 's/^ii  *//p' | tr ',' '\n' | sed 's/^ *//; s/[ :].*//' | sed '/^$/d' | sort -u
+}
+
+# need_packages "LIST"...: installs the Debian packages of the lists (package
+# names separated by spaces) that are neither installed nor provided by an
+# installed package (so that the user's own SDL, say sdl2-compat, is never
+# replaced): directly as root, through sudo otherwise; when neither can be
+# used, prints the exact command and fails. apt-get's and dpkg's output goes
+# to a log file, whose end is shown when they fail.
 need_packages() {
-    local missing=() package
-    for package in "$@"; do
-        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
-            missing+=("$package")
+    local missing=() package installed packages
+    read -r -a packages <<<"$*"
+    installed=$(installed_package_names)
+    for package in "${packages[@]}"; do
+        grep -qxF "$package" <<<"$installed" || missing+=("$package")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
 
-    say "installing Debian packages: ${missing[*]}"
     local sudo=()
     if [ "$(id -u)" -ne 0 ]; then
-        if command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
-            sudo=(sudo)
-        elif command -v sudo >/dev/null 2>&1 && [ -t 0 ]; then
+        local why="this user is not root, and there is no sudo"
+        if command -v sudo >/dev/null 2>&1; then
+            why="this user is not root, and sudo would ask for a password with no terminal to ask on"
+        fi
+        if command -v sudo >/dev/null 2>&1 && { sudo -n true 2>/dev/null || [ -t 0 ]; }; then
             sudo=(sudo)
         else
-            printf 'Missing Debian packages: %s\n' "${missing[*]}" >&2
-            printf 'Install them as root, then run this again:\n  apt-get update && apt-get install -y %s\n' \
-                "${missing[*]}" >&2
+            say "missing Debian packages, not installed ($why): ${missing[*]}"
+            printf 'As root, run\n' >&2
+            printf '  apt-get update && apt-get install -y %s\n' "${missing[*]}" >&2
+            printf 'then run this again.\n' >&2
             return 1
         fi
     fi
-    if ! { "${sudo[@]}" apt-get update -qq &&
-        DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"; } >&2; then
-        printf 'Could not install: %s\n' "${missing[*]}" >&2
-        printf 'Install them by hand, then run this again:\n  sudo apt-get update && sudo apt-get install -y %s\n' \
-            "${missing[*]}" >&2
+    local log
+    log=$(package_log) || return 1
+    say "installing Debian packages${sudo:+ through sudo}: ${missing[*]} (apt-get's output: ${log#"$TREVANE_ROOT"/})"
+    # sudo asks for the password on the terminal before the output goes to the log.
+    [ ${#sudo[@]} -eq 0 ] || sudo -v || return 1
+    if ! {
+        "${sudo[@]}" apt-get update &&
+            "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
+    } >"$log" 2>&1 </dev/null; then
+        tail -n 20 "$log" >&2
+        printf 'Could not install: %s (the end of apt-get'"'"'s output is above; all of it is in %s)\n' \
+            "${missing[*]}" "$log" >&2
+        printf 'Install them by hand, then run this again:\n  %sapt-get update && %sapt-get install -y %s\n' \
+            "${sudo:+sudo }" "${sudo:+sudo }" "${missing[*]}" >&2
         return 1
+    fi
+    say "installed them, with what they depend on"
+}
+
+# The file that apt-get's output goes to: build/packages.log of the checkout,
+# or a new file in the temporary folder where build/ cannot be written.
+package_log() {
+    local log=$TREVANE_ROOT/build/packages.log
+    if mkdir -p "$TREVANE_ROOT/build" 2>/dev/null && : 2>/dev/null >>"$log"; then
+        printf '%s\n' "$log"
+    else
+        mktemp "${TMPDIR:-/tmp}/trevane-packages.XXXXXX"
     fi
 }
 

@@ -22,7 +22,7 @@ arm64_debian_mirror() {
 arm64_sysroot() {
     local mirror key root
     mirror=$(arm64_debian_mirror)
-    key=$(cache_key arm64 bookworm "$mirror" $TREVANE_ARM64_ROOT_PACKAGES)
+    key=$(cache_key arm64 bookworm "$mirror" "$TREVANE_ARM64_ROOT_PACKAGES")
     root=$(trevane_cache_dir)/arm64-sysroot-$key
     # One extraction at a time: another run may be making the same root.
     (
@@ -43,7 +43,7 @@ arm64_sysroot() {
 }
 
 platform_arm64() {
-    need_packages $TREVANE_ARM64_PACKAGES || {
+    need_packages "$TREVANE_ARM64_PACKAGES" || {
         platform_result FAIL "missing host packages: $TREVANE_ARM64_PACKAGES"
         return
     }

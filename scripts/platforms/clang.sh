@@ -5,7 +5,7 @@
 # warnings as errors, in build/clang.
 
 platform_clang() {
-    need_packages $TREVANE_CLANG_PACKAGES $TREVANE_BUILD_PACKAGES $TREVANE_TEST_PACKAGES || {
+    need_packages "$TREVANE_CLANG_PACKAGES" "$TREVANE_BUILD_PACKAGES" "$TREVANE_TEST_PACKAGES" || {
         platform_result FAIL "missing packages: $TREVANE_CLANG_PACKAGES $TREVANE_BUILD_PACKAGES $TREVANE_TEST_PACKAGES"
         return
     }

@@ -39,6 +39,7 @@ windows_apt() {
 windows_fetch_sdl2_source() {
     local folder=$1 package=$2 version=$3 apt=$1/apt release mirror
     release=$(. /etc/os-release && printf '%s' "$VERSION_CODENAME")
+    # shellcheck disable=SC2016 # $(REPO_URI) is apt's field, not the shell's
     mirror=$(apt-get indextargets --format '$(REPO_URI)' "Release: $release" | sed -n 1p)
     if [ -z "$mirror" ]; then
         say "the machine's apt sources (/etc/apt/sources.list*) name no Debian mirror for $release"
@@ -217,7 +218,7 @@ windows_check_window() {
 }
 
 platform_windows() {
-    need_packages $TREVANE_BUILD_PACKAGES $TREVANE_TEST_PACKAGES $TREVANE_WINDOWS_PACKAGES || {
+    need_packages "$TREVANE_BUILD_PACKAGES" "$TREVANE_TEST_PACKAGES" "$TREVANE_WINDOWS_PACKAGES" || {
         platform_result FAIL "missing Debian packages (see above)"
         return
     }

@@ -49,11 +49,11 @@ TEST(Reference, IsTheBlockAfterTheLastLeaf)
     std::string why;
     if (prefixes.MatchingLeafCount(reference, why) == prefixes.LeafCount())
         return;
-    const std::string drawn = std::string(outputDirectory) + "/block-after-the-last-leaf.png";
+    const std::string drawn = std::string(outputDirectory) + "/block-after-the-last-leaf.pbm";
     std::string writeError;
     std::error_code ignored;
     std::filesystem::create_directories(outputDirectory, ignored);
-    const bool written = prefixes.Finished().WritePng(drawn, writeError);
+    const bool written = prefixes.Finished().WritePbm(drawn, writeError);
     ADD_FAILURE() << "the block after the last leaf is not the reference: " << why << "\n"
                   << (written ? "the block is in " + drawn : writeError)
                   << "\nIf the curve was changed on purpose, run scripts/regenerate-reference.";

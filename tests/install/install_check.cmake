@@ -6,10 +6,13 @@
 set(expected
   usr/bin/trevane2
   usr/share/applications/org.trevane.Trevane2.desktop
+  usr/share/doc/trevane2/changelog.gz
+  usr/share/doc/trevane2/copyright
   usr/share/icons/hicolor/128x128/apps/org.trevane.Trevane2.png
   usr/share/icons/hicolor/256x256/apps/org.trevane.Trevane2.png
   usr/share/icons/hicolor/48x48/apps/org.trevane.Trevane2.png
   usr/share/icons/hicolor/scalable/apps/org.trevane.Trevane2.svg
+  usr/share/man/man6/trevane2.6.gz
   usr/share/metainfo/org.trevane.Trevane2.metainfo.xml)
 
 file(REMOVE_RECURSE ${DESTDIR})

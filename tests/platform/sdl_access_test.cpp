@@ -148,7 +148,7 @@ TEST_P(CheckedCallFails, PrintsOnlyItsReportLineAndExitsWithOne)
     const FailureCase& c = GetParam();
     const ChildResult sdlSays = RunInChild([&] {
         c.direct();
-        std::fputs(SDL_GetError(), stdout);
+        (void)std::fputs(SDL_GetError(), stdout);
     });
     ASSERT_FALSE(sdlSays.output.empty()) << "SDL did not refuse the call";
 
@@ -210,7 +210,7 @@ TEST_P(InitWithoutDisplay, RefusesOnlyAFallbackNobodyAskedFor)
             if (c.hint != nullptr)
                 SDL_SetHint(SDL_HINT_VIDEODRIVER, c.hint);
             sdl.Init(SDL_INIT_TIMER | SDL_INIT_VIDEO);
-            std::fputs(SDL_GetCurrentVideoDriver(), stdout);
+            (void)std::fputs(SDL_GetCurrentVideoDriver(), stdout);
         },
         [&](CChildProcess& child) {
             for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})

@@ -19,7 +19,7 @@ protected:
     // The renderer's target as ARGB words.
     std::vector<Uint32> Target()
     {
-        std::vector<Uint32> words(kWidth * kHeight);
+        std::vector<Uint32> words(static_cast<std::size_t>(kWidth) * kHeight);
         EXPECT_EQ(SDL_RenderReadPixels(surface.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888,
                                        words.data(), kWidth * 4),
                   0)

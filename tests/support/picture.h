@@ -2,6 +2,7 @@
 // words 0x00RRGGBB, rows from the top. The end-to-end tests compare the
 // program's window with a reference stored as a plain PBM, and write what they
 // saw as PNG so that a person can look at it; recorded frames are PNG too.
+// The PNG functions live in picture_png.cpp, with libpng (trevane_picture_png).
 #pragma once
 
 #include <cstdint>

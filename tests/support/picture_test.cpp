@@ -4,6 +4,8 @@
 // check says when the program drew something else: it must name the first
 // wrong pixel in reading order, with x and y the right way round, or a size
 // that differs.
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
@@ -14,10 +16,27 @@
 
 namespace {
 
-std::string TempPath(const std::string& name)
-{
-    return testing::TempDir() + "/trevane_picture_test_" + name;
-}
+// Each test writes into a folder of its own under the temporary folder, and
+// removes it with what is in it: another user's run on the same machine, before
+// or at the same time, meets none of its files.
+class InTemporaryFolder : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = testing::TempDir() + "/trevane-picture-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr) << "mkdtemp " << pattern << " failed";
+        folder = pattern;
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        if (!folder.empty())
+            std::filesystem::remove_all(folder, ignored);
+    }
+    std::string Path(const std::string& name) const { return folder + "/" + name; }
+
+    std::string folder;
+};
 
 struct CPngCase {
     const char* name;
@@ -49,7 +68,7 @@ const CPngCase pngCases[] = {
     {"WindowSize", 640, 480, EveryByte},
 };
 
-class PngRoundTrip : public testing::TestWithParam<CPngCase> {};
+class PngRoundTrip : public InTemporaryFolder, public testing::WithParamInterface<CPngCase> {};
 
 TEST_P(PngRoundTrip, ReadsBackTheSamePixels)
 {
@@ -59,7 +78,7 @@ TEST_P(PngRoundTrip, ReadsBackTheSamePixels)
         for (int x = 0; x < c.width; ++x)
             written.Set(x, y, c.colour(x, y, c.width));
 
-    const std::string path = TempPath(std::string(c.name) + ".png");
+    const std::string path = Path(std::string(c.name) + ".png");
     std::string error;
     ASSERT_TRUE(written.WritePng(path, error)) << error;
     CPicture read;
@@ -77,9 +96,11 @@ INSTANTIATE_TEST_SUITE_P(Pictures, PngRoundTrip, testing::ValuesIn(pngCases),
                              return std::string(info.param.name);
                          });
 
-TEST(Png, ReadingAFileThatIsNotAPngSaysWhich)
+using Png = InTemporaryFolder;
+
+TEST_F(Png, ReadingAFileThatIsNotAPngSaysWhich)
 {
-    const std::string path = TempPath("not.png");
+    const std::string path = Path("not.png");
     std::ofstream(path) << "P1\n1 1\n0\n";
     CPicture picture(2, 2, CPicture::white);
     std::string error;
@@ -88,9 +109,9 @@ TEST(Png, ReadingAFileThatIsNotAPngSaysWhich)
     EXPECT_EQ(picture, CPicture(2, 2, CPicture::white)) << "a failed read changed the picture";
 }
 
-TEST(Png, WritingWhereNoFileCanBeSaysWhich)
+TEST_F(Png, WritingWhereNoFileCanBeSaysWhich)
 {
-    const std::string path = TempPath("no-such-folder/picture.png");
+    const std::string path = Path("no-such-folder/picture.png");
     std::string error;
     EXPECT_FALSE(CPicture(1, 1).WritePng(path, error));
     EXPECT_NE(error.find(path), std::string::npos) << error;

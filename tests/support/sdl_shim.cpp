@@ -22,6 +22,7 @@
 // says so in a first line "# delete[] not traced".
 // SDL's calls to itself never pass through here, only the program's.
 #include <SDL.h>
+#include <algorithm>
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
@@ -139,9 +140,14 @@ void Trace(const char* format, ...)
                                now.tv_nsec / 1000);
     va_list arguments;
     va_start(arguments, format);
-    length += std::vsnprintf(line + length, sizeof line - static_cast<size_t>(length) - 1, format,
-                             arguments);
+    // Room is kept for the newline; a longer entry is cut, never written past the line.
+    const int room = static_cast<int>(sizeof line) - length - 1;
+    // clang-tidy 14's va_list checker does not see the va_start above.
+    const int written =
+        // NOLINTNEXTLINE(clang-analyzer-valist.Uninitialized)
+        std::vsnprintf(line + length, static_cast<size_t>(room) + 1, format, arguments);
     va_end(arguments);
+    length += std::min(std::max(written, 0), room);
     line[length++] = '\n';
     WriteLine(fd, line, length);
 }

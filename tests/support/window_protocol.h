@@ -5,7 +5,7 @@
 
 #include <string>
 
-struct _XDisplay;
+struct _XDisplay;  // NOLINT(bugprone-reserved-identifier): Xlib's own name for Display
 
 // _NET_WM_NAME (UTF-8) when the window has one, WM_NAME otherwise.
 std::string ReadWindowTitle(_XDisplay* display, unsigned long window);

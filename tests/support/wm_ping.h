@@ -10,7 +10,7 @@
 
 #include "tests/support/x_client.h"
 
-struct _XDisplay;
+struct _XDisplay;  // NOLINT(bugprone-reserved-identifier): Xlib's own name for Display
 
 class CWmPing {
 public:

@@ -140,8 +140,8 @@ std::string CXClient::DescribeWindows()
                             : attributes.map_state == IsViewable   ? "viewable"
                             : attributes.map_state == IsUnviewable ? "unviewable"
                                                                    : "unmapped";
-        text << std::string(2 * depth, ' ') << "0x" << std::hex << window << std::dec << " "
-             << state << " \"" << GetTitle(window) << "\"\n";
+        text << std::string(static_cast<std::size_t>(2 * depth), ' ') << "0x" << std::hex << window
+             << std::dec << " " << state << " \"" << GetTitle(window) << "\"\n";
         Window root = 0;
         Window parent = 0;
         Window* children = nullptr;

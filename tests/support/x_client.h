@@ -11,7 +11,7 @@
 
 #include "tests/support/picture.h"
 
-struct _XDisplay;
+struct _XDisplay;  // NOLINT(bugprone-reserved-identifier): Xlib's own name for Display
 
 // An X window id (Xlib's Window), kept out of this header so that Xlib's
 // macros (None, Bool, Status...) do not leak into the tests.
