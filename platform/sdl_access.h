@@ -5,6 +5,13 @@
 
 #include <SDL.h>
 
+// SDL before 2.0.22 names no hint for the video driver; SDL_GetHint still
+// reads the variable SDL_VIDEODRIVER that the hint stands for, and those
+// releases choose their driver by that variable alone.
+#ifndef SDL_HINT_VIDEODRIVER
+#define SDL_HINT_VIDEODRIVER "SDL_VIDEODRIVER"
+#endif
+
 class CSDL {
 public:
     // Checked: a failure ends the process with "Error in <name> : <SDL text>".
