@@ -26,32 +26,52 @@ bool FellBackOnNoDisplay()
     return std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
 }
 
-// SDL 2.26's Wayland driver turns a compositor that has gone away into an
-// ordinary quit request and sets no error text. libwayland keeps the fatal
-// error of the connection, and SDL hands out the connection with the window's
-// system information. Returns the error (an errno value), or 0.
-int LostDisplayError()
+// SDL's Wayland driver turns a compositor that has gone away into an ordinary
+// quit request and sets no error text, and SDL 2.32 and SDL3 go on to crash
+// in Mesa when they present on the dead connection. libwayland keeps the
+// fatal error of the connection, and SDL hands out the connection with the
+// window's system information: WatchDisplay notes it when the window is made,
+// and CheckDisplay asks it after every pump, which comes before every present
+// but the first.
+// Under sdl2-compat the program's one window is not window 1, so it is the
+// window that CreateWindow returned that is asked.
+using GetDisplayError = int (*)(wl_display*);
+wl_display* watchedDisplay = nullptr;
+GetDisplayError getDisplayError = nullptr;
+
+void WatchDisplay(SDL_Window* window)
 {
 #ifdef SDL_VIDEO_DRIVER_WAYLAND
     const char* driver = SDL_GetCurrentVideoDriver();
-    // SDL numbers its windows from 1, and the program makes only one.
-    SDL_Window* window = SDL_GetWindowFromID(1);
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (driver == nullptr || std::strcmp(driver, "wayland") != 0 || window == nullptr ||
+    if (driver == nullptr || std::strcmp(driver, "wayland") != 0 ||
         SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_WAYLAND)
-        return 0;
-    // SDL has loaded the library already; this only finds it.
+        return;
+    // SDL has loaded the library already; this only finds it, and keeps it
+    // for as long as the process runs.
     void* library = SDL_LoadObject("libwayland-client.so.0");
-    using GetError = int (*)(wl_display*);
-    const auto getError =
-        reinterpret_cast<GetError>(SDL_LoadFunction(library, "wl_display_get_error"));
-    const int error = getError == nullptr ? 0 : getError(info.info.wl.display);
-    SDL_UnloadObject(library);
-    return error;
+    getDisplayError =
+        reinterpret_cast<GetDisplayError>(SDL_LoadFunction(library, "wl_display_get_error"));
+    if (getDisplayError != nullptr)
+        watchedDisplay = info.info.wl.display;
 #else
-    return 0;
+    static_cast<void>(window);
 #endif
+}
+
+// Returns the connection's error (an errno value), or 0.
+int LostDisplayError() { return watchedDisplay == nullptr ? 0 : getDisplayError(watchedDisplay); }
+
+// A lost display is a failure, not a close request: it ends the run at once
+// with the report line, during the animation as well.
+void CheckDisplay(const char* where)
+{
+    const int lost = LostDisplayError();
+    if (lost != 0) {
+        SDL_SetError("Lost the connection to the Wayland display: %s", std::strerror(lost));
+        sdl.Error(where);
+    }
 }
 
 }  // namespace
@@ -74,6 +94,7 @@ SDL_Window* CSDL::CreateWindow(const char* title, int x, int y, int w, int h, Ui
     SDL_Window* window = SDL_CreateWindow(title, x, y, w, h, flags);
     if (window == nullptr)
         Error("CSDL::CreateWindow");
+    WatchDisplay(window);
     return window;
 }
 
@@ -82,6 +103,15 @@ SDL_Renderer* CSDL::CreateRenderer(SDL_Window* window, int index, Uint32 flags)
     SDL_Renderer* renderer = SDL_CreateRenderer(window, index, flags);
     if (renderer == nullptr)
         Error("CSDL::CreateRenderer");
+    // SDL 2 gives an accelerated renderer or none; sdl2-compat falls back on
+    // SDL3's software one (on the dummy driver, for one), which SDL 2 would
+    // have refused: refuse it in SDL 2's words.
+    SDL_RendererInfo info;
+    if ((flags & SDL_RENDERER_ACCELERATED) != 0 && SDL_GetRendererInfo(renderer, &info) == 0 &&
+        (info.flags & SDL_RENDERER_SOFTWARE) != 0) {
+        SDL_SetError("Couldn't find matching render driver");
+        Error("CSDL::CreateRenderer");
+    }
     return renderer;
 }
 
@@ -126,7 +156,11 @@ int CSDL::RenderCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rec
     return result;
 }
 
-void CSDL::DestroyWindow(SDL_Window* window) { SDL_DestroyWindow(window); }
+void CSDL::DestroyWindow(SDL_Window* window)
+{
+    SDL_DestroyWindow(window);
+    watchedDisplay = nullptr;
+}
 
 void CSDL::DestroyRenderer(SDL_Renderer* renderer) { SDL_DestroyRenderer(renderer); }
 
@@ -139,13 +173,7 @@ void CSDL::Delay(Uint32 ms) { SDL_Delay(ms); }
 int CSDL::PollEvent(SDL_Event* event)
 {
     const int result = SDL_PollEvent(event);
-    if (result == 1 && event->type == SDL_QUIT) {
-        const int lost = LostDisplayError();
-        if (lost != 0) {
-            SDL_SetError("Lost the connection to the Wayland display: %s", std::strerror(lost));
-            Error("CSDL::PollEvent");
-        }
-    }
+    CheckDisplay("CSDL::PollEvent");
     return result;
 }
 
@@ -155,7 +183,11 @@ int CSDL::PeepEvents(SDL_Event* events, int count, SDL_eventaction action, Uint3
     return SDL_PeepEvents(events, count, action, minType, maxType);
 }
 
-void CSDL::PumpEvents() { SDL_PumpEvents(); }
+void CSDL::PumpEvents()
+{
+    SDL_PumpEvents();
+    CheckDisplay("CSDL::PumpEvents");
+}
 
 void CSDL::RenderPresent(SDL_Renderer* renderer) { SDL_RenderPresent(renderer); }
 
