@@ -3,11 +3,13 @@
 // a failure, with status 1.
 //
 // On X11, Xlib's own handler of a lost connection writes its text to standard
-// error and exits with status 1 at once; SDL 2.26 offers no way to put the
+// error and exits with status 1 at once; SDL offers no way to put the
 // program's report line in its place, so standard output stays empty.
-// On Wayland, SDL 2.26 makes a quit request of the lost connection, which the
-// display loop takes once the curve is complete; the program then prints its
-// report line for CSDL::PollEvent.
+// On Wayland, SDL makes a quit request of the lost connection, and SDL 2.32
+// and SDL3 crash in Mesa when they present on it. The program asks libwayland
+// after every pump instead: during the animation the report line names
+// CSDL::PumpEvents and comes before the curve is complete, with no leaf
+// presented after the kill; in the display phase it names CSDL::PollEvent.
 //
 // On a compositor that draws no window decorations, as weston, SDL 2.26 draws
 // them with libdecor. When the connection dies while events are still
@@ -17,6 +19,8 @@
 // fault of the library, which the program cannot reach: these runs tell SDL
 // to leave libdecor out (SDL_VIDEO_WAYLAND_ALLOW_LIBDECOR=0), which weston's
 // kiosk shell, drawing the window without decorations anyway, does not see.
+#include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <thread>
@@ -27,10 +31,9 @@
 
 namespace {
 
-const double animationSeconds = 20.48;
 const double timeoutSeconds = 120.0;
-const char* const waylandReport =
-    "Error in CSDL::PollEvent : Lost the connection to the Wayland display: ";
+const char* const lostWayland = " : Lost the connection to the Wayland display: ";
+const std::size_t leafCount = 1024;
 
 enum class CSystem { X11, Wayland };
 enum class CPhase { Animation, Display };
@@ -109,6 +112,7 @@ TEST_P(LostDisplay, EndsTheRunWithStatusOne)
     } else {
         wayland.weston.Kill();
     }
+    const auto killed = std::chrono::steady_clock::now().time_since_epoch();
 
     ASSERT_TRUE(run.program.Wait(timeoutSeconds)) << "the program did not end";
     const CChildExit& exit = run.program.Exit();
@@ -124,10 +128,26 @@ TEST_P(LostDisplay, EndsTheRunWithStatusOne)
         return;
     }
     const std::string& output = run.program.Output();
-    EXPECT_EQ(output.rfind(waylandReport, 0), 0u) << "the output was: " << output;
+    const std::string report =
+        std::string("Error in ") +
+        (row.phase == CPhase::Animation ? "CSDL::PumpEvents" : "CSDL::PollEvent") + lostWayland;
+    EXPECT_EQ(output.rfind(report, 0), 0u) << "the output was: " << output;
     EXPECT_EQ(output.find('\n'), output.size() - 1) << "not one line: " << output;
+
+    // Nothing more is presented once the pump has seen the loss: at most the
+    // present already under way when weston died.
+    CSdlTrace trace;
+    ASSERT_TRUE(trace.Read(tracePath, error)) << error;
+    const double killedSeconds = std::chrono::duration<double>(killed).count();
+    std::size_t presents = 0, presentsAfterKill = 0;
+    for (const CTraceCall& call : trace.Calls())
+        if (call.function == "SDL_RenderPresent") {
+            ++presents;
+            presentsAfterKill += call.seconds > killedSeconds ? 1 : 0;
+        }
+    EXPECT_LE(presentsAfterKill, 1u) << "leaves were presented on the dead connection";
     if (row.phase == CPhase::Animation) {
-        EXPECT_GE(exit.elapsedSeconds, animationSeconds) << "the animation was cut short";
+        EXPECT_LT(presents, leafCount) << "the run went on to the end of the curve";
     }
 }
 
