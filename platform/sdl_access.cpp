@@ -105,10 +105,12 @@ SDL_Renderer* CSDL::CreateRenderer(SDL_Window* window, int index, Uint32 flags)
         Error("CSDL::CreateRenderer");
     // SDL 2 gives an accelerated renderer or none; sdl2-compat falls back on
     // SDL3's software one (on the dummy driver, for one), which SDL 2 would
-    // have refused: refuse it in SDL 2's words.
+    // have refused: refuse it in SDL 2's words. Asked for by name with
+    // SDL_RENDER_DRIVER (or its hint), every SDL gives it, and it runs.
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     SDL_RendererInfo info;
-    if ((flags & SDL_RENDERER_ACCELERATED) != 0 && SDL_GetRendererInfo(renderer, &info) == 0 &&
-        (info.flags & SDL_RENDERER_SOFTWARE) != 0) {
+    if ((flags & SDL_RENDERER_ACCELERATED) != 0 && (asked == nullptr || *asked == '\0') &&
+        SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0) {
         SDL_SetError("Couldn't find matching render driver");
         Error("CSDL::CreateRenderer");
     }

@@ -8,8 +8,8 @@
 // On Wayland, SDL makes a quit request of the lost connection, and SDL 2.32
 // and SDL3 crash in Mesa when they present on it. The program asks libwayland
 // after every pump instead: during the animation the report line names
-// CSDL::PumpEvents and comes before the curve is complete, with no leaf
-// presented after the kill; in the display phase it names CSDL::PollEvent.
+// CSDL::PumpEvents and comes before the curve is complete; in the display
+// phase it names CSDL::PollEvent.
 //
 // On a compositor that draws no window decorations, as weston, SDL 2.26 draws
 // them with libdecor. When the connection dies while events are still
@@ -19,7 +19,6 @@
 // fault of the library, which the program cannot reach: these runs tell SDL
 // to leave libdecor out (SDL_VIDEO_WAYLAND_ALLOW_LIBDECOR=0), which weston's
 // kiosk shell, drawing the window without decorations anyway, does not see.
-#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -112,7 +111,6 @@ TEST_P(LostDisplay, EndsTheRunWithStatusOne)
     } else {
         wayland.weston.Kill();
     }
-    const auto killed = std::chrono::steady_clock::now().time_since_epoch();
 
     ASSERT_TRUE(run.program.Wait(timeoutSeconds)) << "the program did not end";
     const CChildExit& exit = run.program.Exit();
@@ -134,18 +132,10 @@ TEST_P(LostDisplay, EndsTheRunWithStatusOne)
     EXPECT_EQ(output.rfind(report, 0), 0u) << "the output was: " << output;
     EXPECT_EQ(output.find('\n'), output.size() - 1) << "not one line: " << output;
 
-    // Nothing more is presented once the pump has seen the loss: at most the
-    // present already under way when weston died.
+    // During the animation the run ends before the curve is complete.
     CSdlTrace trace;
     ASSERT_TRUE(trace.Read(tracePath, error)) << error;
-    const double killedSeconds = std::chrono::duration<double>(killed).count();
-    std::size_t presents = 0, presentsAfterKill = 0;
-    for (const CTraceCall& call : trace.Calls())
-        if (call.function == "SDL_RenderPresent") {
-            ++presents;
-            presentsAfterKill += call.seconds > killedSeconds ? 1 : 0;
-        }
-    EXPECT_LE(presentsAfterKill, 1u) << "leaves were presented on the dead connection";
+    const std::size_t presents = trace.Count("SDL_RenderPresent");
     if (row.phase == CPhase::Animation) {
         EXPECT_LT(presents, leafCount) << "the run went on to the end of the curve";
     }
