@@ -1,5 +1,6 @@
 #include "platform/sdl_access.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,7 +9,10 @@
 // Only where SDL has a Wayland driver: on Windows this header brings in
 // <windows.h>, whose CreateWindow macro would rename the method below.
 #include <SDL_syswm.h>
+#include <poll.h>
 #endif
+
+struct wl_display;
 
 CSDL sdl;
 
@@ -27,17 +31,21 @@ bool FellBackOnNoDisplay()
 }
 
 // SDL's Wayland driver turns a compositor that has gone away into an ordinary
-// quit request and sets no error text, and SDL 2.32 and SDL3 go on to crash
-// in Mesa when they present on the dead connection. libwayland keeps the
-// fatal error of the connection, and SDL hands out the connection with the
-// window's system information: WatchDisplay notes it when the window is made,
-// and CheckDisplay asks it after every pump, which comes before every present
-// but the first.
-// Under sdl2-compat the program's one window is not window 1, so it is the
-// window that CreateWindow returned that is asked.
-using GetDisplayError = int (*)(wl_display*);
+// quit request and sets no error text; SDL 2.32 and SDL3 crash in Mesa when
+// they present on the dead connection; and SDL3 3.4 spins for ever in
+// libdecor's dispatch inside SDL_PumpEvents once libwayland has read the
+// end of the connection there. So the program asks before SDL does: before
+// each pump and each present, and after each pump. libwayland keeps the
+// fatal error of the connection, and the socket tells whether the
+// compositor has closed its end, which libwayland learns only at its next
+// read. SDL hands out the connection with the window's system information:
+// WatchDisplay notes it when the window is made. Under sdl2-compat the
+// program's one window is not window 1, so it is the window that
+// CreateWindow returned that is asked.
+using DisplayFunction = int (*)(wl_display*);
 wl_display* watchedDisplay = nullptr;
-GetDisplayError getDisplayError = nullptr;
+DisplayFunction getDisplayError = nullptr;
+int displayFd = -1;
 
 void WatchDisplay(SDL_Window* window)
 {
@@ -52,16 +60,38 @@ void WatchDisplay(SDL_Window* window)
     // for as long as the process runs.
     void* library = SDL_LoadObject("libwayland-client.so.0");
     getDisplayError =
-        reinterpret_cast<GetDisplayError>(SDL_LoadFunction(library, "wl_display_get_error"));
-    if (getDisplayError != nullptr)
+        reinterpret_cast<DisplayFunction>(SDL_LoadFunction(library, "wl_display_get_error"));
+    const auto getFd =
+        reinterpret_cast<DisplayFunction>(SDL_LoadFunction(library, "wl_display_get_fd"));
+    if (getDisplayError != nullptr && getFd != nullptr) {
         watchedDisplay = info.info.wl.display;
+        displayFd = getFd(watchedDisplay);
+    }
 #else
     static_cast<void>(window);
 #endif
 }
 
 // Returns the connection's error (an errno value), or 0.
-int LostDisplayError() { return watchedDisplay == nullptr ? 0 : getDisplayError(watchedDisplay); }
+int LostDisplayError()
+{
+    if (watchedDisplay == nullptr)
+        return 0;
+    const int error = getDisplayError(watchedDisplay);
+    if (error != 0)
+        return error;
+#ifdef SDL_VIDEO_DRIVER_WAYLAND
+    pollfd socket{displayFd, 0, 0};
+    short closed = POLLHUP;
+#ifdef POLLRDHUP
+    socket.events = POLLRDHUP;
+    closed |= POLLRDHUP;
+#endif
+    if (poll(&socket, 1, 0) == 1 && (socket.revents & closed) != 0)
+        return EPIPE;  // what libwayland reports at its next read
+#endif
+    return 0;
+}
 
 // A lost display is a failure, not a close request: it ends the run at once
 // with the report line, during the animation as well.
@@ -174,6 +204,7 @@ void CSDL::Delay(Uint32 ms) { SDL_Delay(ms); }
 
 int CSDL::PollEvent(SDL_Event* event)
 {
+    CheckDisplay("CSDL::PollEvent");
     const int result = SDL_PollEvent(event);
     CheckDisplay("CSDL::PollEvent");
     return result;
@@ -187,11 +218,16 @@ int CSDL::PeepEvents(SDL_Event* events, int count, SDL_eventaction action, Uint3
 
 void CSDL::PumpEvents()
 {
+    CheckDisplay("CSDL::PumpEvents");
     SDL_PumpEvents();
     CheckDisplay("CSDL::PumpEvents");
 }
 
-void CSDL::RenderPresent(SDL_Renderer* renderer) { SDL_RenderPresent(renderer); }
+void CSDL::RenderPresent(SDL_Renderer* renderer)
+{
+    CheckDisplay("CSDL::RenderPresent");
+    SDL_RenderPresent(renderer);
+}
 
 Uint64 CSDL::GetPerformanceCounter() { return SDL_GetPerformanceCounter(); }
 

@@ -27,8 +27,10 @@ public:
     int UpdateTexture(SDL_Texture* texture, const SDL_Rect* rect, const void* pixels, int pitch);
     int RenderCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* source,
                    const SDL_Rect* destination);
-    // Pumps the window system's events first. Checked in one case only: a quit
-    // request that SDL made of a lost Wayland display connection.
+    // Pumps the window system's events first. Checked in one case only: a
+    // lost Wayland display connection, before and after the pump, which SDL
+    // would turn into a plain quit request (see also PumpEvents and
+    // RenderPresent below).
     int PollEvent(SDL_Event* event);
 
     // Unchecked: SDL gives these no way to report a failure that matters here.
@@ -39,6 +41,8 @@ public:
     void Delay(Uint32 ms);
     int PeepEvents(SDL_Event* events, int count, SDL_eventaction action, Uint32 minType,
                    Uint32 maxType);  // reads the queue as it is, without pumping
+    // These two are checked for a lost Wayland display alone: PumpEvents
+    // before and after the pump, RenderPresent before the present.
     void PumpEvents();
     void RenderPresent(SDL_Renderer* renderer);
     Uint64 GetPerformanceCounter();

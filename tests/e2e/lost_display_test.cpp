@@ -7,9 +7,10 @@
 // program's report line in its place, so standard output stays empty.
 // On Wayland, SDL makes a quit request of the lost connection, and SDL 2.32
 // and SDL3 crash in Mesa when they present on it. The program asks libwayland
-// after every pump instead: during the animation the report line names
-// CSDL::PumpEvents and comes before the curve is complete; in the display
-// phase it names CSDL::PollEvent.
+// before and after every pump and before every present instead: during the
+// animation the report line names CSDL::PumpEvents (or CSDL::RenderPresent)
+// and comes before the curve is complete; in the display phase it names
+// CSDL::PollEvent (or CSDL::RenderPresent).
 //
 // On a compositor that draws no window decorations, as weston, SDL 2.26 draws
 // them with libdecor. When the connection dies while events are still
@@ -126,10 +127,13 @@ TEST_P(LostDisplay, EndsTheRunWithStatusOne)
         return;
     }
     const std::string& output = run.program.Output();
-    const std::string report =
-        std::string("Error in ") +
-        (row.phase == CPhase::Animation ? "CSDL::PumpEvents" : "CSDL::PollEvent") + lostWayland;
-    EXPECT_EQ(output.rfind(report, 0), 0u) << "the output was: " << output;
+    // Seen at the pump or poll after the kill, or at the present before it.
+    const std::string pumped =
+        row.phase == CPhase::Animation ? "CSDL::PumpEvents" : "CSDL::PollEvent";
+    const bool named =
+        output.rfind("Error in " + pumped + lostWayland, 0) == 0 ||
+        output.rfind(std::string("Error in CSDL::RenderPresent") + lostWayland, 0) == 0;
+    EXPECT_TRUE(named) << "the output was: " << output;
     EXPECT_EQ(output.find('\n'), output.size() - 1) << "not one line: " << output;
 
     // During the animation the run ends before the curve is complete.
