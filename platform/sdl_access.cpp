@@ -1,5 +1,6 @@
 #include "platform/sdl_access.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,7 +9,10 @@
 // Only where SDL has a Wayland driver: on Windows this header brings in
 // <windows.h>, whose CreateWindow macro would rename the method below.
 #include <SDL_syswm.h>
+#include <poll.h>
 #endif
+
+struct wl_display;
 
 CSDL sdl;
 
@@ -26,32 +30,78 @@ bool FellBackOnNoDisplay()
     return std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
 }
 
-// SDL 2.26's Wayland driver turns a compositor that has gone away into an
-// ordinary quit request and sets no error text. libwayland keeps the fatal
-// error of the connection, and SDL hands out the connection with the window's
-// system information. Returns the error (an errno value), or 0.
-int LostDisplayError()
+// SDL's Wayland driver turns a compositor that has gone away into an ordinary
+// quit request and sets no error text; SDL 2.32 and SDL3 crash in Mesa when
+// they present on the dead connection; and SDL3 3.4 spins for ever in
+// libdecor's dispatch inside SDL_PumpEvents once libwayland has read the
+// end of the connection there. So the program asks before SDL does: before
+// each pump and each present, and after each pump. libwayland keeps the
+// fatal error of the connection, and the socket tells whether the
+// compositor has closed its end, which libwayland learns only at its next
+// read. SDL hands out the connection with the window's system information:
+// WatchDisplay notes it when the window is made. Under sdl2-compat the
+// program's one window is not window 1, so it is the window that
+// CreateWindow returned that is asked.
+using DisplayFunction = int (*)(wl_display*);
+wl_display* watchedDisplay = nullptr;
+DisplayFunction getDisplayError = nullptr;
+int displayFd = -1;
+
+void WatchDisplay(SDL_Window* window)
 {
 #ifdef SDL_VIDEO_DRIVER_WAYLAND
     const char* driver = SDL_GetCurrentVideoDriver();
-    // SDL numbers its windows from 1, and the program makes only one.
-    SDL_Window* window = SDL_GetWindowFromID(1);
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (driver == nullptr || std::strcmp(driver, "wayland") != 0 || window == nullptr ||
+    if (driver == nullptr || std::strcmp(driver, "wayland") != 0 ||
         SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_WAYLAND)
-        return 0;
-    // SDL has loaded the library already; this only finds it.
+        return;
+    // SDL has loaded the library already; this only finds it, and keeps it
+    // for as long as the process runs.
     void* library = SDL_LoadObject("libwayland-client.so.0");
-    using GetError = int (*)(wl_display*);
-    const auto getError =
-        reinterpret_cast<GetError>(SDL_LoadFunction(library, "wl_display_get_error"));
-    const int error = getError == nullptr ? 0 : getError(info.info.wl.display);
-    SDL_UnloadObject(library);
-    return error;
+    getDisplayError =
+        reinterpret_cast<DisplayFunction>(SDL_LoadFunction(library, "wl_display_get_error"));
+    const auto getFd =
+        reinterpret_cast<DisplayFunction>(SDL_LoadFunction(library, "wl_display_get_fd"));
+    if (getDisplayError != nullptr && getFd != nullptr) {
+        watchedDisplay = info.info.wl.display;
+        displayFd = getFd(watchedDisplay);
+    }
 #else
-    return 0;
+    static_cast<void>(window);
 #endif
+}
+
+// Returns the connection's error (an errno value), or 0.
+int LostDisplayError()
+{
+    if (watchedDisplay == nullptr)
+        return 0;
+    const int error = getDisplayError(watchedDisplay);
+    if (error != 0)
+        return error;
+#ifdef SDL_VIDEO_DRIVER_WAYLAND
+    pollfd socket{displayFd, 0, 0};
+    short closed = POLLHUP;
+#ifdef POLLRDHUP
+    socket.events = POLLRDHUP;
+    closed |= POLLRDHUP;
+#endif
+    if (poll(&socket, 1, 0) == 1 && (socket.revents & closed) != 0)
+        return EPIPE;  // what libwayland reports at its next read
+#endif
+    return 0;
+}
+
+// A lost display is a failure, not a close request: it ends the run at once
+// with the report line, during the animation as well.
+void CheckDisplay(const char* where)
+{
+    const int lost = LostDisplayError();
+    if (lost != 0) {
+        SDL_SetError("Lost the connection to the Wayland display: %s", std::strerror(lost));
+        sdl.Error(where);
+    }
 }
 
 }  // namespace
@@ -74,6 +124,7 @@ SDL_Window* CSDL::CreateWindow(const char* title, int x, int y, int w, int h, Ui
     SDL_Window* window = SDL_CreateWindow(title, x, y, w, h, flags);
     if (window == nullptr)
         Error("CSDL::CreateWindow");
+    WatchDisplay(window);
     return window;
 }
 
@@ -82,6 +133,17 @@ SDL_Renderer* CSDL::CreateRenderer(SDL_Window* window, int index, Uint32 flags)
     SDL_Renderer* renderer = SDL_CreateRenderer(window, index, flags);
     if (renderer == nullptr)
         Error("CSDL::CreateRenderer");
+    // SDL 2 gives an accelerated renderer or none; sdl2-compat falls back on
+    // SDL3's software one (on the dummy driver, for one), which SDL 2 would
+    // have refused: refuse it in SDL 2's words. Asked for by name with
+    // SDL_RENDER_DRIVER (or its hint), every SDL gives it, and it runs.
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    SDL_RendererInfo info;
+    if ((flags & SDL_RENDERER_ACCELERATED) != 0 && (asked == nullptr || *asked == '\0') &&
+        SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0) {
+        SDL_SetError("Couldn't find matching render driver");
+        Error("CSDL::CreateRenderer");
+    }
     return renderer;
 }
 
@@ -126,7 +188,11 @@ int CSDL::RenderCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rec
     return result;
 }
 
-void CSDL::DestroyWindow(SDL_Window* window) { SDL_DestroyWindow(window); }
+void CSDL::DestroyWindow(SDL_Window* window)
+{
+    SDL_DestroyWindow(window);
+    watchedDisplay = nullptr;
+}
 
 void CSDL::DestroyRenderer(SDL_Renderer* renderer) { SDL_DestroyRenderer(renderer); }
 
@@ -138,14 +204,9 @@ void CSDL::Delay(Uint32 ms) { SDL_Delay(ms); }
 
 int CSDL::PollEvent(SDL_Event* event)
 {
+    CheckDisplay("CSDL::PollEvent");
     const int result = SDL_PollEvent(event);
-    if (result == 1 && event->type == SDL_QUIT) {
-        const int lost = LostDisplayError();
-        if (lost != 0) {
-            SDL_SetError("Lost the connection to the Wayland display: %s", std::strerror(lost));
-            Error("CSDL::PollEvent");
-        }
-    }
+    CheckDisplay("CSDL::PollEvent");
     return result;
 }
 
@@ -157,14 +218,23 @@ int CSDL::PeepEvents(SDL_Event* events, int count, SDL_eventaction action, Uint3
 
 void CSDL::FlushEvents(Uint32 minType, Uint32 maxType) { SDL_FlushEvents(minType, maxType); }
 
-void CSDL::PumpEvents() { SDL_PumpEvents(); }
-
 int CSDL::GetRendererOutputSize(SDL_Renderer* renderer, int* width, int* height)
 {
     return SDL_GetRendererOutputSize(renderer, width, height);
 }
 
-void CSDL::RenderPresent(SDL_Renderer* renderer) { SDL_RenderPresent(renderer); }
+void CSDL::PumpEvents()
+{
+    CheckDisplay("CSDL::PumpEvents");
+    SDL_PumpEvents();
+    CheckDisplay("CSDL::PumpEvents");
+}
+
+void CSDL::RenderPresent(SDL_Renderer* renderer)
+{
+    CheckDisplay("CSDL::RenderPresent");
+    SDL_RenderPresent(renderer);
+}
 
 Uint64 CSDL::GetPerformanceCounter() { return SDL_GetPerformanceCounter(); }
 

@@ -5,6 +5,13 @@
 
 #include <SDL.h>
 
+// SDL before 2.0.22 names no hint for the video driver; SDL_GetHint still
+// reads the variable SDL_VIDEODRIVER that the hint stands for, and those
+// releases choose their driver by that variable alone.
+#ifndef SDL_HINT_VIDEODRIVER
+#define SDL_HINT_VIDEODRIVER "SDL_VIDEODRIVER"
+#endif
+
 class CSDL {
 public:
     // Checked: a failure ends the process with "Error in <name> : <SDL text>".
@@ -20,8 +27,10 @@ public:
     int UpdateTexture(SDL_Texture* texture, const SDL_Rect* rect, const void* pixels, int pitch);
     int RenderCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* source,
                    const SDL_Rect* destination);
-    // Pumps the window system's events first. Checked in one case only: a quit
-    // request that SDL made of a lost Wayland display connection.
+    // Pumps the window system's events first. Checked in one case only: a
+    // lost Wayland display connection, before and after the pump, which SDL
+    // would turn into a plain quit request (see also PumpEvents and
+    // RenderPresent below).
     int PollEvent(SDL_Event* event);
 
     // Unchecked: SDL gives these no way to report a failure that matters here.
@@ -33,9 +42,11 @@ public:
     int PeepEvents(SDL_Event* events, int count, SDL_eventaction action, Uint32 minType,
                    Uint32 maxType);  // reads the queue as it is, without pumping
     void FlushEvents(Uint32 minType, Uint32 maxType);
-    void PumpEvents();
     // 0 when SDL could tell the size of what the renderer draws on.
     int GetRendererOutputSize(SDL_Renderer* renderer, int* width, int* height);
+    // These two are checked for a lost Wayland display alone: PumpEvents
+    // before and after the pump, RenderPresent before the present.
+    void PumpEvents();
     void RenderPresent(SDL_Renderer* renderer);
     Uint64 GetPerformanceCounter();
     Uint64 GetPerformanceFrequency();

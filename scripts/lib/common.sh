@@ -111,3 +111,12 @@ trevane_cache_dir() {
 cache_key() {
     printf '%s\n' "$*" | sha256sum | cut -c1-12
 }
+
+# run_ctest DIR [ctest options...]: CTest on the tests of the build in DIR.
+# CTest before 3.20 (Debian 11's 3.18) has no --test-dir, ignores it and runs
+# no test with status 0: it runs in the build folder instead.
+run_ctest() {
+    local dir=$1
+    shift
+    (cd "$dir" && ctest "$@")
+}

@@ -9,8 +9,9 @@
 #       http://deb.debian.org/debian when they name none. It only reads them.
 #
 #   debian_root ARCH PACKAGE...
-#       Prints the path of a Debian bookworm root for ARCH that holds the
-#       packages, made with mmdebstrap from that mirror the first time (a few
+#       debian_suite_root SUITE ARCH PACKAGE...
+#       Prints the path of a Debian root of SUITE (debian_root: bookworm) for
+#       ARCH that holds the packages, made with mmdebstrap from that mirror the first time (a few
 #       hundred MB of downloads) and kept in $(trevane_cache_dir)/roots/ under
 #       a name keyed by the suite, the architecture and the sorted package
 #       list, so a second run reuses it. The root is made in a temporary folder
@@ -39,7 +40,7 @@
 
 # The host packages these functions need.
 TREVANE_ROOT_PACKAGES="mmdebstrap"
-TREVANE_ROOT_SUITE=bookworm
+TREVANE_ROOT_DEFAULT_SUITE=bookworm
 
 debian_mirror() {
     local files=() file uri
@@ -103,9 +104,13 @@ debian_mirror_one_line() {
 }
 
 debian_root() {
-    local arch=$1
-    shift
-    local suite=$TREVANE_ROOT_SUITE packages roots
+    debian_suite_root "$TREVANE_ROOT_DEFAULT_SUITE" "$@"
+}
+
+debian_suite_root() {
+    local suite=$1 arch=$2
+    shift 2
+    local packages roots
     packages=$(printf '%s\n' "$@" | sort -u | tr '\n' ' ')
     packages=${packages% }
     roots=$(trevane_cache_dir)/roots
@@ -148,6 +153,11 @@ debian_root() {
     say "  packages: ${packages:-only the essential ones and apt}" >&2
     local options=(--aptopt='Acquire::Retries "3"') proxy
     [ -z "$packages" ] || options+=(--include="${packages// /,}")
+    # Unstable's Release file is valid for a week only: a mirror or snapshot
+    # that lags behind would refuse it.
+    case $suite in
+    sid | unstable) options+=(--aptopt='Acquire::Check-Valid-Until "false"') ;;
+    esac
     # mmdebstrap reads none of the host's apt configuration: bring its proxy.
     proxy=$(apt-config dump Acquire::http::Proxy 2>/dev/null |
         sed -n 's/^Acquire::http::Proxy "\(.*\)";$/\1/p')

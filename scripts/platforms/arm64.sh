@@ -82,7 +82,7 @@ arm64_contraction_is_caught() {
         platform_result FAIL "the -ffp-contract=fast control build failed"
         return 1
     }
-    if ctest --test-dir "$TREVANE_ROOT/$build" -R '^Vector2[.]' >"$TREVANE_ROOT/$build/ctest.log" 2>&1; then
+    if run_ctest "$TREVANE_ROOT/$build" -R '^Vector2[.]' >"$TREVANE_ROOT/$build/ctest.log" 2>&1; then
         platform_result FAIL "a build with -ffp-contract=fast passes the vector tests: fused code goes unnoticed"
         return 1
     fi

@@ -32,6 +32,12 @@ std::string CreateRendererTextOnDummyDriver()
         SDL_Renderer* renderer =
             window == nullptr ? nullptr : SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
         text = renderer == nullptr ? SDL_GetError() : "(SDL_CreateRenderer did not fail here)";
+        // sdl2-compat gives SDL3's software renderer instead, which the
+        // program refuses in SDL 2's words.
+        SDL_RendererInfo info;
+        if (renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0 &&
+            (info.flags & SDL_RENDERER_SOFTWARE) != 0)
+            text = "Couldn't find matching render driver";
         if (renderer != nullptr)
             SDL_DestroyRenderer(renderer);
         if (window != nullptr)

@@ -3,11 +3,14 @@
 // a failure, with status 1.
 //
 // On X11, Xlib's own handler of a lost connection writes its text to standard
-// error and exits with status 1 at once; SDL 2.26 offers no way to put the
+// error and exits with status 1 at once; SDL offers no way to put the
 // program's report line in its place, so standard output stays empty.
-// On Wayland, SDL 2.26 makes a quit request of the lost connection, which the
-// display loop takes once the curve is complete; the program then prints its
-// report line for CSDL::PollEvent.
+// On Wayland, SDL makes a quit request of the lost connection, and SDL 2.32
+// and SDL3 crash in Mesa when they present on it. The program asks libwayland
+// before and after every pump and before every present instead: the report
+// line names CSDL::PumpEvents (or CSDL::RenderPresent, or in the display
+// phase CSDL::PollEvent, whose SDL_PollEvent may pump again), and during the
+// animation it comes before the curve is complete.
 //
 // On a compositor that draws no window decorations, as weston, SDL 2.26 draws
 // them with libdecor. When the connection dies while events are still
@@ -17,7 +20,7 @@
 // fault of the library, which the program cannot reach: these runs tell SDL
 // to leave libdecor out (SDL_VIDEO_WAYLAND_ALLOW_LIBDECOR=0), which weston's
 // kiosk shell, drawing the window without decorations anyway, does not see.
-#include <filesystem>
+#include <cstddef>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -27,13 +30,9 @@
 
 namespace {
 
-const double animationSeconds = 20.48;
-const double timeoutSeconds = 120.0;
-const char* const waylandReport =
-    "Error in CSDL::PollEvent : Lost the connection to the Wayland display: ";
+const char* const lostWayland = " : Lost the connection to the Wayland display: ";
 
 enum class CSystem { X11, Wayland };
-enum class CPhase { Animation, Display };
 
 struct CLostCase {
     const char* name;
@@ -50,29 +49,6 @@ const CLostCase lostCases[] = {
 
 void PrintTo(const CLostCase& row, std::ostream* out) { *out << row.name; }
 
-std::string TracePath(const CLostCase& row)
-{
-    std::error_code ignored;
-    std::filesystem::create_directories(outputDirectory, ignored);
-    const std::string path = std::string(outputDirectory) + "/LostDisplay." + row.name + ".trace";
-    std::filesystem::remove(path, ignored);
-    return path;
-}
-
-// The display loop has polled once; the animation never polls.
-void WaitForDisplayPhase(CProgramRun& run, const std::string& tracePath)
-{
-    for (;;) {
-        ASSERT_LT(run.program.SecondsSinceStart(), timeoutSeconds) << "no display pass ever came";
-        ASSERT_FALSE(run.program.Wait(0)) << "the program ended: " << run.program.Output();
-        CSdlTrace trace;
-        std::string error;
-        if (trace.Read(tracePath, error) && trace.DisplayPasses() > 0)
-            return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-}
-
 class LostDisplay : public testing::TestWithParam<CLostCase> {};
 
 TEST_P(LostDisplay, EndsTheRunWithStatusOne)
@@ -80,9 +56,8 @@ TEST_P(LostDisplay, EndsTheRunWithStatusOne)
     const CLostCase& row = GetParam();
     if (row.system == CSystem::Wayland && CWestonServer::Find().empty())
         GTEST_SKIP() << "weston is not installed (Debian package weston): no Wayland run";
-    const std::string tracePath = TracePath(row);
-    CProgramRun::Environment environment = ProgramEnvironment(sdlShimPath);
-    environment.emplace_back("TREVANE_TRACE", tracePath);
+    const std::string tracePath = TestFilePath("trace");
+    CProgramRun::Environment environment = TracedEnvironment(tracePath);
 
     CWestonRun wayland;
     CProgramRun& run = wayland.run;
@@ -98,7 +73,7 @@ TEST_P(LostDisplay, EndsTheRunWithStatusOne)
         std::this_thread::sleep_for(std::chrono::seconds(2));
         ASSERT_FALSE(run.program.Wait(0)) << "the program ended: " << run.program.Output();
     } else {
-        ASSERT_NO_FATAL_FAILURE(WaitForDisplayPhase(run, tracePath));
+        ASSERT_NO_FATAL_FAILURE(WaitForDisplayPasses(run, tracePath));
     }
 
     if (row.system == CSystem::X11) {
@@ -124,10 +99,22 @@ TEST_P(LostDisplay, EndsTheRunWithStatusOne)
         return;
     }
     const std::string& output = run.program.Output();
-    EXPECT_EQ(output.rfind(waylandReport, 0), 0u) << "the output was: " << output;
+    // Seen at the pump or poll after the kill, or at the present before it.
+    const auto names = [&](const char* where) {
+        return output.rfind(std::string("Error in ") + where + lostWayland, 0) == 0;
+    };
+    const bool named = names("CSDL::PumpEvents") || names("CSDL::RenderPresent") ||
+                       (row.phase == CPhase::Display && names("CSDL::PollEvent"));
+    EXPECT_TRUE(named) << "the output was: " << output;
     EXPECT_EQ(output.find('\n'), output.size() - 1) << "not one line: " << output;
+
+    // During the animation the run ends before the curve is complete.
+    CSdlTrace trace;
+    ASSERT_TRUE(trace.Read(tracePath, error)) << error;
+    const std::size_t presents = trace.Count("SDL_RenderPresent");
     if (row.phase == CPhase::Animation) {
-        EXPECT_GE(exit.elapsedSeconds, animationSeconds) << "the animation was cut short";
+        EXPECT_LT(presents, static_cast<std::size_t>(leafCount))
+            << "the run went on to the end of the curve";
     }
 }
 

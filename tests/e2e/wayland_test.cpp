@@ -2,7 +2,6 @@
 // finished picture is the reference to the pixel, and SIGTERM in the display
 // phase ends it as on X11. Skipped, with the reason, where weston is not
 // installed.
-#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -23,23 +22,23 @@ TEST(Wayland, FinishedPictureIsTheReferenceAndSigtermEndsIt)
     CProgramRun& run = wayland.run;
 
     // The window appears on weston, not on the X server behind it: the
-    // output shows the curve drawn up to some leaf.
-    CPicture frame;
-    for (;;) {
-        ASSERT_LT(run.program.SecondsSinceStart(), timeoutSeconds) << "no leaf was ever shown";
-        ASSERT_FALSE(run.program.Wait(0)) << "the program ended: " << run.program.Output();
-        ASSERT_TRUE(run.client.Capture(wayland.westonWindow, frame));
-        if (std::any_of(frame.pixels.begin(), frame.pixels.end(),
-                        [](std::uint32_t rgb) { return rgb != CPicture::black; }))
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    // output shows the curve drawn up to some leaf. Until the window is
+    // mapped it shows weston's own background (black from weston 10 on, grey
+    // in weston 9).
     CKochPrefixes prefixes;
     ASSERT_TRUE(prefixes.Record(error)) << error;
+    CPicture frame;
     std::string why;
-    EXPECT_GE(prefixes.MatchingLeafCount(frame, why), 1)
-        << "weston shows something other than the growing curve: " << why << "; seen in "
-        << KeepPicture(frame, "frame");
+    for (;;) {
+        ASSERT_TRUE(run.client.Capture(wayland.westonWindow, frame));
+        if (prefixes.MatchingLeafCount(frame, why) >= 1)
+            break;
+        ASSERT_LT(run.program.SecondsSinceStart(), timeoutSeconds)
+            << "weston never showed the growing curve: " << why << "; last seen in "
+            << KeepPicture(frame, "frame");
+        ASSERT_FALSE(run.program.Wait(0)) << "the program ended: " << run.program.Output();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
     EXPECT_EQ(run.client.WaitForWindow("Trevane 2", 0.5), 0u)
         << "the program opened its window on X11, not on Wayland";
 

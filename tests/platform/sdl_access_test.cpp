@@ -63,6 +63,9 @@ struct FailureCase {
     // tells the test SDL's own error text.
     std::function<void()> throughWrapper;
     std::function<void()> direct;
+    // Where SDL itself takes the call (sdl2-compat's software renderer for an
+    // accelerated one), the text the wrapper refuses it with; else null.
+    const char* acceptedText = nullptr;
 };
 
 std::ostream& operator<<(std::ostream& out, const FailureCase& c) { return out << c.where; }
@@ -82,14 +85,16 @@ const FailureCase kFailures[] = {
          UseUnknownVideoDriver();
          SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO);
      }},
+    // The dummy driver has no OpenGL. (A window too large to make is no
+    // question all releases answer alike: SDL 2.32 makes one 100000 wide.)
     {"CSDL::CreateWindow",
      [] {
          SDL_Init(SDL_INIT_VIDEO);
-         sdl.CreateWindow("too large", 0, 0, 100000, 100, SDL_WINDOW_SHOWN);
+         sdl.CreateWindow("no OpenGL", 0, 0, 8, 8, SDL_WINDOW_OPENGL);
      },
      [] {
          SDL_Init(SDL_INIT_VIDEO);
-         SDL_CreateWindow("too large", 0, 0, 100000, 100, SDL_WINDOW_SHOWN);
+         SDL_CreateWindow("no OpenGL", 0, 0, 8, 8, SDL_WINDOW_OPENGL);
      }},
     {"CSDL::CreateRenderer",
      [] {
@@ -98,8 +103,12 @@ const FailureCase kFailures[] = {
      },
      [] {
          RefuseSoftwareRenderer();
-         SDL_CreateRenderer(MakeStage().window, -1, SDL_RENDERER_ACCELERATED);
-     }},
+         // What SDL tried on the way to a renderer it gave may be left in
+         // its error text.
+         if (SDL_CreateRenderer(MakeStage().window, -1, SDL_RENDERER_ACCELERATED) != nullptr)
+             SDL_ClearError();
+     },
+     "Couldn't find matching render driver"},
     {"CSDL::SetRenderDrawColor", [] { sdl.SetRenderDrawColor(nullptr, 1, 2, 3, 4); },
      [] { SDL_SetRenderDrawColor(nullptr, 1, 2, 3, 4); }},
     {"CSDL::RenderClear", [] { sdl.RenderClear(nullptr); }, [] { SDL_RenderClear(nullptr); }},
@@ -150,12 +159,14 @@ TEST_P(CheckedCallFails, PrintsOnlyItsReportLineAndExitsWithOne)
         c.direct();
         (void)std::fputs(SDL_GetError(), stdout);
     });
-    ASSERT_FALSE(sdlSays.output.empty()) << "SDL did not refuse the call";
+    const std::string text =
+        sdlSays.output.empty() && c.acceptedText != nullptr ? c.acceptedText : sdlSays.output;
+    ASSERT_FALSE(text.empty()) << "SDL did not refuse the call";
 
     const ChildResult result = RunInChild(c.throughWrapper);
     EXPECT_TRUE(result.exited);
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.output, "Error in " + std::string(c.where) + " : " + sdlSays.output + "\n");
+    EXPECT_EQ(result.output, "Error in " + std::string(c.where) + " : " + text + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sdl, CheckedCallFails, testing::ValuesIn(kFailures),
@@ -198,19 +209,14 @@ bool ConsoleDisplayMayOpen()
     return usable;
 }
 
-class InitWithoutDisplay : public testing::TestWithParam<DisplayCase> {};
-
-TEST_P(InitWithoutDisplay, RefusesOnlyAFallbackNobodyAskedFor)
+// Runs body in a child without a display, with the case's driver asked for.
+ChildResult RunWithoutDisplay(const DisplayCase& c, const std::function<void()>& body)
 {
-    const DisplayCase& c = GetParam();
-    if (c.videoDriver == nullptr && c.hint == nullptr && ConsoleDisplayMayOpen())
-        GTEST_SKIP() << "SDL may draw on this machine's console (/dev/dri): it has a display";
-    const ChildResult result = RunInChild(
+    return RunInChild(
         [&] {
             if (c.hint != nullptr)
                 SDL_SetHint(SDL_HINT_VIDEODRIVER, c.hint);
-            sdl.Init(SDL_INIT_TIMER | SDL_INIT_VIDEO);
-            (void)std::fputs(SDL_GetCurrentVideoDriver(), stdout);
+            body();
         },
         [&](CChildProcess& child) {
             for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
@@ -218,9 +224,57 @@ TEST_P(InitWithoutDisplay, RefusesOnlyAFallbackNobodyAskedFor)
             if (c.videoDriver != nullptr)
                 child.SetEnv("SDL_VIDEODRIVER", c.videoDriver);
         });
+}
+
+// What SDL itself does there: what it writes on standard output of its own
+// (SDL 2.0.14's kmsdrm driver writes two lines when it finds no console), and
+// the driver it chose, or its error text.
+struct SdlAnswer {
+    std::string ownOutput;
+    bool initialised = false;
+    std::string driverOrError;
+};
+
+SdlAnswer AskSdl(const DisplayCase& c)
+{
+    const char marker = '\x1f';
+    const ChildResult result = RunWithoutDisplay(c, [&] {
+        const bool initialised = SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) == 0;
+        std::printf("%c%c%s", marker, initialised ? '1' : '0',
+                    initialised ? SDL_GetCurrentVideoDriver() : SDL_GetError());
+    });
+    SdlAnswer answer;
+    const std::size_t at = result.output.rfind(marker);
+    if (at == std::string::npos || at + 1 >= result.output.size()) {
+        ADD_FAILURE() << "SDL_Init did not return: " << result.output;
+        return answer;
+    }
+    answer.ownOutput = result.output.substr(0, at);
+    answer.initialised = result.output[at + 1] == '1';
+    answer.driverOrError = result.output.substr(at + 2);
+    return answer;
+}
+
+class InitWithoutDisplay : public testing::TestWithParam<DisplayCase> {};
+
+TEST_P(InitWithoutDisplay, RefusesOnlyAFallbackNobodyAskedFor)
+{
+    const DisplayCase& c = GetParam();
+    if (c.videoDriver == nullptr && c.hint == nullptr && ConsoleDisplayMayOpen())
+        GTEST_SKIP() << "SDL may draw on this machine's console (/dev/dri): it has a display";
+    const SdlAnswer sdlDoes = AskSdl(c);
+    // SDL before 2.0.22 chooses its driver by SDL_VIDEODRIVER alone, SDL3 3.2
+    // takes no list of drivers, SDL 2.0.14 finds its offscreen driver not
+    // available: where SDL itself refuses, the program has nothing to add.
+    if (c.status == 0 && !sdlDoes.initialised)
+        GTEST_SKIP() << "this SDL itself refuses the driver asked for: " << sdlDoes.driverOrError;
+    const ChildResult result = RunWithoutDisplay(c, [] {
+        sdl.Init(SDL_INIT_TIMER | SDL_INIT_VIDEO);
+        (void)std::fputs(SDL_GetCurrentVideoDriver(), stdout);
+    });
     EXPECT_TRUE(result.exited);
     EXPECT_EQ(result.status, c.status);
-    EXPECT_EQ(result.output, c.output);
+    EXPECT_EQ(result.output, sdlDoes.ownOutput + c.output);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sdl, InitWithoutDisplay, testing::ValuesIn(kDisplays),
