@@ -104,10 +104,12 @@ TEST_F(EventsTest, MotionRunThenQuitTakesTwoPolls)
 
 // Each letter of a case is one event pushed: M a motion to (its position in
 // the text, 0), Q the quit request, and one letter for each kind of event the
-// program only drops: K a key down, U a key up, T text input, E text editing,
-// B a button, H the wheel, W a window event, D a dropped file, J a joystick
-// axis, G a controller button, F a finger, S a sensor, C the clipboard, R a
-// render reset, A an app event, X a user event.
+// program only drops: K a key down, U a key up, B a button, H the wheel, W a
+// window event, D a dropped file, J a joystick axis, G a controller button,
+// F a finger, S a sensor, C the clipboard, R a render reset, A an app event,
+// X a user event. Text input is left out: sdl2-compat 2.32.54 (over SDL3 3.2)
+// crashes in SDL_PushEvent on a text event that a program made; the
+// end-to-end tests type real keys, whose text events SDL makes itself.
 SDL_EventType TypeOf(char letter)
 {
     switch (letter) {
@@ -119,10 +121,6 @@ SDL_EventType TypeOf(char letter)
         return SDL_KEYDOWN;
     case 'U':
         return SDL_KEYUP;
-    case 'T':
-        return SDL_TEXTINPUT;
-    case 'E':
-        return SDL_TEXTEDITING;
     case 'B':
         return SDL_MOUSEBUTTONDOWN;
     case 'H':
@@ -185,7 +183,7 @@ struct CPumpCase {
 // (runs that the dropped events kept apart included) becomes its last event.
 const CPumpCase pumpCases[] = {
     {"", ""},
-    {"KUTEBHWDJGFSCRAX", ""},
+    {"KUBHWDJGFSCRAX", ""},
     {"M", "M0"},
     {"Q", "Q"},
     {"KWKQ", "Q"},
@@ -194,7 +192,7 @@ const CPumpCase pumpCases[] = {
     {"MMQMM", "M1 Q M4"},
     {"HMHQHMH", "M1 Q M5"},
     {"QKQ", "Q Q"},
-    {"MKMTMQWMHM", "M4 Q M9"},
+    {"MKMUMQWMHM", "M4 Q M9"},
 };
 
 TEST_F(EventsTest, PumpKeepsOnlyTheQuitAndTheLastMotionOfEachRun)
@@ -225,7 +223,7 @@ struct CPollCase {
 const CPollCase pollCases[] = {
     {"Q", {kQuit}, ""},
     {"KWKQ", {kQuit}, ""},
-    {"KUTEBHWDJGFSCRAXQ", {kQuit}, ""},
+    {"KUBHWDJGFSCRAXQ", {kQuit}, ""},
     {"MKMQ", {2, kQuit}, ""},
     {"MMKMMQ", {4, kQuit}, ""},
     {"KMMMWQ", {3, kQuit}, ""},
