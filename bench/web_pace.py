@@ -7,7 +7,8 @@ SITE is the installed page (scripts/test-platforms web leaves it in
 build/web/site). For each run it prints the animation's length, from the
 first pause to the end of the 1024th as the page's timeouts show them, and
 the display phase's CPU: every Chromium process of the page, from 1 s after
-the animation over 5 s, in % of a core. Then the median, least and most.
+the animation over 5 s, in % of a core, in all and by kind of process. Then
+the median, least and most of each.
 """
 
 import os
@@ -30,7 +31,9 @@ def run(origin):
         time.sleep(DISPLAY_SETTLE_S)
         before = page.cpu_seconds()
         time.sleep(DISPLAY_MEASURE_S)
-        cpu = 100 * (page.cpu_seconds() - before) / DISPLAY_MEASURE_S
+        after = page.cpu_seconds()
+        cpu = {kind: 100 * (after[kind] - before.get(kind, 0)) / DISPLAY_MEASURE_S
+               for kind in after}
     finally:
         page.close()
     return seconds, cpu
@@ -41,18 +44,23 @@ def main():
         sys.exit("usage: web_pace.py SITE [RUNS]")
     runs = int(sys.argv[2]) if len(sys.argv) == 3 else 5
     server = PageServer(sys.argv[1])
-    lengths, cpus = [], []
+    lengths, cpus, kinds = [], [], {}
     try:
         for index in range(runs):
             seconds, cpu = run(server.origin)
             lengths.append(seconds)
-            cpus.append(cpu)
-            print("run %d: animation %.3f s (%.3f x %.2f s), display-phase CPU %.1f %% of a core"
+            cpus.append(sum(cpu.values()))
+            for kind, share in cpu.items():
+                kinds.setdefault(kind, []).append(share)
+            print("run %d: animation %.3f s (%.3f x %.2f s), display-phase CPU %.1f %% of a core (%s)"
                   % (index + 1, seconds, seconds / (LEAF_COUNT * PAUSE_MS / 1000),
-                     LEAF_COUNT * PAUSE_MS / 1000, cpu), flush=True)
+                     LEAF_COUNT * PAUSE_MS / 1000, cpus[-1],
+                     ", ".join("%s %.1f" % item for item in sorted(cpu.items()))), flush=True)
     finally:
         server.close()
-    for name, values, unit in (("animation", lengths, "s"), ("display-phase CPU", cpus, "%")):
+    figures = [("animation", lengths, "s"), ("display-phase CPU", cpus, "%")]
+    figures += [("  of it " + kind, values, "%") for kind, values in sorted(kinds.items())]
+    for name, values, unit in figures:
         print("%s: median %.3f %s, least %.3f, most %.3f"
               % (name, statistics.median(values), unit, min(values), max(values)))
 

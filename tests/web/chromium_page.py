@@ -163,18 +163,25 @@ class ChromiumPage:
             time.sleep(0.1)
 
     def cpu_seconds(self):
-        """User and system time of every Chromium process of this page so far."""
+        """User and system time so far of every Chromium process of this
+        page, by kind: "renderer" (the page's script and WebAssembly),
+        "gpu-process" (WebGL, on the software renderer here), "browser" and
+        the rest by Chromium's --type."""
         ticks = os.sysconf("SC_CLK_TCK")
-        total = 0
-        for pid in _descendants(self.driver.service.process.pid):
+        seconds = {}
+        for pid in _descendants(self.driver.service.process.pid)[1:]:
             try:
                 with open("/proc/%d/stat" % pid) as stat:
                     fields = stat.read().rsplit(")", 1)[1].split()
+                with open("/proc/%d/cmdline" % pid) as cmdline:
+                    arguments = cmdline.read().replace("\0", " ").split()
             except OSError:
                 continue
+            kinds = [a[len("--type="):] for a in arguments if a.startswith("--type=")]
+            kind = kinds[0] if kinds else "browser"
             # utime and stime are the stat file's 14th and 15th fields.
-            total += int(fields[11]) + int(fields[12])
-        return total / ticks
+            seconds[kind] = seconds.get(kind, 0) + (int(fields[11]) + int(fields[12])) / ticks
+        return seconds
 
 
 def pauses(timeouts):
