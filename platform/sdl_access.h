@@ -33,6 +33,8 @@ public:
     int PeepEvents(SDL_Event* events, int count, SDL_eventaction action, Uint32 minType,
                    Uint32 maxType);  // reads the queue as it is, without pumping
     void PumpEvents();
+    // In a browser without the yield to the page that SDL adds after it: the
+    // pause after each present gives the page its turn.
     void RenderPresent(SDL_Renderer* renderer);
     Uint64 GetPerformanceCounter();
     Uint64 GetPerformanceFrequency();

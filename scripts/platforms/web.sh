@@ -12,6 +12,10 @@
 # windows.sh, which scripts/test-platforms sources first.
 
 TREVANE_WEB_PACKAGES="emscripten chromium chromium-driver python3-selenium dpkg-dev"
+# SDL's own CMake options for the build: static, without its tests. SDL picks
+# the emscripten, dummy and offscreen video drivers and the OpenGL ES 2
+# renderer, which runs on WebGL.
+TREVANE_WEB_SDL2_OPTIONS="-DCMAKE_BUILD_TYPE=Release -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF"
 
 # Debian's emscripten runs its JavaScript tools with node and needs Debian's
 # node modules (acorn); a node from elsewhere does not look for them there.
@@ -27,7 +31,7 @@ web_build_sdl2() {
     package=$(dpkg-query -W -f='${source:Package}' libsdl2-dev)
     version=$(dpkg-query -W -f='${Version}' libsdl2-dev)
     emcc=$(dpkg-query -W -f='${Version}' emscripten)
-    key=$(cache_key "$package" "$version" emscripten "$emcc" static)
+    key=$(cache_key "$package" "$version" emscripten "$emcc" "$TREVANE_WEB_SDL2_OPTIONS")
     folder=$(trevane_cache_dir)/sdl2-$version-emscripten-$key
     web_sdl2=$folder
     windows_lock "$folder"
@@ -41,10 +45,9 @@ web_build_sdl2() {
     windows_fetch_sdl2_source "$partial" "$package" "$version" || return 1
     source=$(find "$partial/src" -mindepth 1 -maxdepth 1 -type d | head -n 1)
     say "building SDL2 for Emscripten with emcmake, static (about 4 minutes, most of it configuring)"
-    # SDL's own CMake picks the emscripten, dummy and offscreen video drivers
-    # and the OpenGL ES 2 renderer, which runs on WebGL.
-    if ! { emcmake cmake -S "$source" -B "$partial/build" -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_INSTALL_PREFIX="$partial/prefix" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF &&
+    # shellcheck disable=SC2086 # the options are words
+    if ! { emcmake cmake -S "$source" -B "$partial/build" $TREVANE_WEB_SDL2_OPTIONS \
+        -DCMAKE_INSTALL_PREFIX="$partial/prefix" &&
         cmake --build "$partial/build" --parallel "$(nproc)" &&
         cmake --install "$partial/build"; } >"$partial/build.log" 2>&1; then
         tail -n 30 "$partial/build.log"
