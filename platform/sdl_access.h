@@ -47,6 +47,8 @@ public:
     // These two are checked for a lost Wayland display alone: PumpEvents
     // before and after the pump, RenderPresent before the present.
     void PumpEvents();
+    // In a browser without the yield to the page that SDL adds after it: the
+    // pause after each present gives the page its turn.
     void RenderPresent(SDL_Renderer* renderer);
     Uint64 GetPerformanceCounter();
     Uint64 GetPerformanceFrequency();

@@ -1,0 +1,134 @@
+# shellcheck shell=bash
+# Sourced by scripts/test-platforms: defines platform_web.
+#
+# Builds the program for the browser with Debian's emscripten, against an SDL2
+# built for Emscripten from Debian's own source package of the host's SDL2
+# version (Debian's emscripten has no SDL2 port of its own, and its
+# -sUSE_SDL=2 would download one), installs the page, its JavaScript and its
+# WebAssembly, and runs tests/web/browser_test.py in a headless Chromium on
+# them: the finished canvas against tests/data/koch.pbm, the frames of the
+# animation, its pauses, and the report line without WebGL. The SDL2 build is
+# cached. Uses windows_fetch_sdl2_source, windows_lock and windows_short from
+# windows.sh, which scripts/test-platforms sources first.
+
+TREVANE_WEB_PACKAGES="emscripten chromium chromium-driver python3-selenium dpkg-dev"
+# SDL's own CMake options for the build: static, without its tests. SDL picks
+# the emscripten, dummy and offscreen video drivers and the OpenGL ES 2
+# renderer, which runs on WebGL.
+TREVANE_WEB_SDL2_OPTIONS="-DCMAKE_BUILD_TYPE=Release -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF"
+
+# Debian's emscripten runs its JavaScript tools with node and needs Debian's
+# node modules (acorn); a node from elsewhere does not look for them there.
+web_node_path() {
+    export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+}
+
+# Sets web_sdl2 to a prefix with a static SDL2 for Emscripten and its CMake
+# files, built from the same SDL2 version as the host's libsdl2-dev; builds it
+# once for each version and emscripten.
+web_build_sdl2() {
+    local package version emcc key folder partial source
+    package=$(dpkg-query -W -f='${source:Package}' libsdl2-dev)
+    version=$(dpkg-query -W -f='${Version}' libsdl2-dev)
+    emcc=$(dpkg-query -W -f='${Version}' emscripten)
+    key=$(cache_key "$package" "$version" emscripten "$emcc" "$TREVANE_WEB_SDL2_OPTIONS")
+    folder=$(trevane_cache_dir)/sdl2-$version-emscripten-$key
+    web_sdl2=$folder
+    windows_lock "$folder"
+    if [ -e "$folder/lib/cmake/SDL2/SDL2Config.cmake" ]; then
+        say "reusing SDL2 $version for Emscripten in $(windows_short "$folder")"
+        return 0
+    fi
+
+    partial=$folder.partial
+    rm -rf "$partial"
+    windows_fetch_sdl2_source "$partial" "$package" "$version" || return 1
+    source=$(find "$partial/src" -mindepth 1 -maxdepth 1 -type d | head -n 1)
+    say "building SDL2 for Emscripten with emcmake, static (about 4 minutes, most of it configuring)"
+    # shellcheck disable=SC2086 # the options are words
+    if ! { emcmake cmake -S "$source" -B "$partial/build" $TREVANE_WEB_SDL2_OPTIONS \
+        -DCMAKE_INSTALL_PREFIX="$partial/prefix" &&
+        cmake --build "$partial/build" --parallel "$(nproc)" &&
+        cmake --install "$partial/build"; } >"$partial/build.log" 2>&1; then
+        tail -n 30 "$partial/build.log"
+        say "the SDL2 build failed; its log is $partial/build.log"
+        return 1
+    fi
+    rm -rf "$folder"
+    mv "$partial/prefix" "$folder"
+    rm -rf "$partial"
+    say "SDL2 for Emscripten is in $(windows_short "$folder")"
+}
+
+# The steps below set web_failure to what went wrong when they fail.
+
+# The native tools that read the browser's pictures.
+web_build_tools() {
+    say "building trevane_frame_check and trevane_picture_compare ($web_tools)"
+    cmake -S "$TREVANE_ROOT" -B "$TREVANE_ROOT/$web_tools" -DCMAKE_BUILD_TYPE=Release \
+        -DTREVANE_BENCHMARKS=OFF >/dev/null &&
+        cmake --build "$TREVANE_ROOT/$web_tools" --parallel "$(nproc)" \
+            --target trevane_frame_check trevane_picture_compare ||
+        { web_failure="the native tools did not build"; return 1; }
+}
+
+# The program with emcmake, installed as a visitor's browser fetches it.
+web_build_page() {
+    web_build_sdl2 || { web_failure="SDL2 for Emscripten could not be fetched or built"; return 1; }
+    say "configuring $web_build with emcmake (Release)"
+    emcmake cmake -S "$TREVANE_ROOT" -B "$TREVANE_ROOT/$web_build" -DCMAKE_BUILD_TYPE=Release \
+        -DSDL2_DIR="$web_sdl2/lib/cmake/SDL2" -DTREVANE_WARNINGS_AS_ERRORS=ON \
+        -DTREVANE_TESTS=OFF -DTREVANE_BENCHMARKS=OFF >/dev/null &&
+        say "building $web_build" &&
+        cmake --build "$TREVANE_ROOT/$web_build" --parallel "$(nproc)" ||
+        { web_failure="the program did not build with emscripten"; return 1; }
+    rm -rf "$web_site"
+    cmake --install "$TREVANE_ROOT/$web_build" --prefix "$web_site" >/dev/null ||
+        { web_failure="the page could not be installed"; return 1; }
+    local file
+    for file in index.html trevane2.js trevane2.wasm; do
+        [ -s "$web_site/$file" ] ||
+            { web_failure="the install gave no $file"; return 1; }
+    done
+    web_sizes="wasm $(($(stat -c %s "$web_site/trevane2.wasm") / 1024)) KB"
+    web_sizes+=" ($(($(gzip -9c "$web_site/trevane2.wasm" | wc -c) / 1024)) KB gzipped)"
+}
+
+web_run_browser_tests() {
+    say "running the installed page in headless Chromium (about 30 s: one whole animation)"
+    local log=$web_out/browser_test.log
+    rm -rf "$web_out"
+    mkdir -p "$web_out"
+    # Debian's python3 with Debian's selenium, whichever python3 comes first on PATH.
+    if ! TREVANE_WEB_BUILD=$web_site TREVANE_WEB_OUTPUT=$web_out \
+        TREVANE_FRAME_CHECK=$TREVANE_ROOT/$web_tools/tests/e2e/trevane_frame_check \
+        TREVANE_PICTURE_COMPARE=$TREVANE_ROOT/$web_tools/tests/web/trevane_picture_compare \
+        TREVANE_REFERENCE=$TREVANE_ROOT/tests/data/koch.pbm \
+        /usr/bin/python3 "$TREVANE_ROOT/tests/web/browser_test.py" >"$log" 2>&1; then
+        cat "$log"
+        web_failure="$(grep -E '^(FAIL|ERROR):' "$log" | head -n 3 | paste -sd ';' -)"
+        web_failure+=$(grep -m 1 -E 'differs from|AssertionError' "$log" | sed 's/^/: /' || true)
+        web_failure+=" (see $log)"
+        return 1
+    fi
+    web_tests=$(grep -oE '^Ran [0-9]+ tests' "$log" | grep -oE '[0-9]+')
+}
+
+platform_web() {
+    need_packages "$TREVANE_BUILD_PACKAGES" "$TREVANE_TEST_PACKAGES" "$TREVANE_WEB_PACKAGES" || {
+        platform_result FAIL "missing Debian packages (see above)"
+        return
+    }
+    web_node_path
+    web_tools=build/web-tools
+    web_build=build/web
+    web_site=$TREVANE_ROOT/$web_build/site
+    web_out=$TREVANE_ROOT/$web_build/browser-check
+    web_failure="stopped; see the lines above"
+    if web_build_tools && web_build_page && web_run_browser_tests; then
+        platform_result PASS "$web_tests browser tests in Chromium: canvas = koch.pbm, every frame\
+ the curve to a leaf, >= 20.48 s, one turn per pause; no WebGL: report line, 1; $web_sizes"
+    else
+        platform_result FAIL "$web_failure"
+    fi
+}
