@@ -89,7 +89,7 @@ int main(int argc, char* argv[])
             paths.push_back(option);
     }
     // Our own X connections and pipes to programs that end must not end us.
-    std::signal(SIGPIPE, SIG_IGN);
+    (void)std::signal(SIGPIPE, SIG_IGN);
 
     if (mode == "compare" && paths.size() == 2 && pairs >= 1 && sampleSeconds > 0)
         return Compare({paths[0], realTitle, "trevane2"}, {paths[1], bareTitle, "bare"}, pairs,

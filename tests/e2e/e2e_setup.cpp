@@ -90,7 +90,7 @@ void WaitForFinishedPicture(CProgramRun& run, XWindowId window, CPicture& pictur
         ASSERT_FALSE(run.program.Wait(0))
             << "the program ended during the animation: " << run.program.Output();
         if (run.client.Capture(window, picture) && picture.width >= left + 640 &&
-            picture.height >= top + 480 && picture.At(left + 639, top + 240) != CPicture::black)
+            picture.height >= top + 480 && picture.At(left + 639, top + 240) == CPicture::white)
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }

@@ -126,16 +126,41 @@ TEST_F(ScreenTest, PlacementIsTheLargestWholeScaleThatFitsCentred)
     }
 }
 
+// What SDL's software renderer holds, size x size words.
+std::vector<Uint32> ReadTarget(SDL_Renderer* renderer, int width, int height)
+{
+    std::vector<Uint32> words(static_cast<size_t>(width) * static_cast<size_t>(height));
+    EXPECT_EQ(
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, words.data(), width * 4),
+        0)
+        << SDL_GetError();
+    return words;
+}
+
+// Whether SDL's software renderer stretches by a whole number exactly, each
+// source pixel a square: from SDL 2.0.16 on, whose stretch was rewritten;
+// 2.0.14's misses some pixels at 3x.
+bool SoftwareStretchIsExact()
+{
+    SDL_version linked;
+    SDL_GetVersion(&linked);
+    return SDL_VERSIONNUM(linked.major, linked.minor, linked.patch) >= SDL_VERSIONNUM(2, 0, 16);
+}
+
 // A window manager that makes the window fullscreen, or a compositor that
 // gives it its whole output, resizes it behind the program's back; SDL's
 // renderer follows the window's size. The block must keep its pixels whole:
-// each one a square of the scale, the picture centred, black around it.
+// the whole texture copied to the placement, nothing else, black around it.
+// The copy itself is SDL's, compared with SDL's own copy of the texture to
+// the same rectangle; where SDL's stretch is exact, each block pixel must
+// also be a square of the scale.
 TEST_F(ScreenTest, PresentOnAResizedWindowScalesTheBlockByAWholeNumber)
 {
     surface.CreateBuffer();
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x)
             surface.SetPixel(x, y, CColor(x * 4, y * 5, (x + y) % 2 * 255, 255));
+    const bool exactStretch = SoftwareStretchIsExact();
     for (const CPlacementCase& c : placementCases) {
         SCOPED_TRACE(testing::Message() << c.outputWidth << " x " << c.outputHeight);
         SDL_SetWindowSize(surface.window, c.outputWidth, c.outputHeight);
@@ -146,24 +171,31 @@ TEST_F(ScreenTest, PresentOnAResizedWindowScalesTheBlockByAWholeNumber)
         ASSERT_EQ((std::vector<int>{width, height}),
                   (std::vector<int>{c.outputWidth, c.outputHeight}))
             << "the renderer did not follow the window's size";
+
         FillTarget(200, 0, 0);
-
         surface.Present();
+        const std::vector<Uint32> presented = ReadTarget(surface.renderer, width, height);
 
-        std::vector<Uint32> target(static_cast<size_t>(width) * height);
-        ASSERT_EQ(SDL_RenderReadPixels(surface.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888,
-                                       target.data(), width * 4),
-                  0)
-            << SDL_GetError();
+        FillTarget(0, 0, 0);
+        const SDL_Rect placed{c.x, c.y, kWidth * c.scale, kHeight * c.scale};
+        ASSERT_EQ(SDL_RenderCopy(surface.renderer, surface.texture, nullptr, &placed), 0);
+        const std::vector<Uint32> sdlsOwn = ReadTarget(surface.renderer, width, height);
+
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
+                const size_t i = static_cast<size_t>(x) + static_cast<size_t>(y) * width;
+                ASSERT_EQ(presented[i], sdlsOwn[i]) << "at (" << x << ", " << y << ")";
                 const int blockX = x - c.x < 0 ? -1 : (x - c.x) / c.scale;
                 const int blockY = y - c.y < 0 ? -1 : (y - c.y) / c.scale;
                 const bool inside =
                     blockX >= 0 && blockX < kWidth && blockY >= 0 && blockY < kHeight;
-                const Uint32 expected =
-                    inside ? surface.GetPixel(blockX, blockY).Argb() : 0xFF000000u;
-                ASSERT_EQ(target[x + y * width], expected) << "at (" << x << ", " << y << ")";
+                if (!inside) {
+                    ASSERT_EQ(presented[i], 0xFF000000u)
+                        << "not black at (" << x << ", " << y << ")";
+                } else if (exactStretch) {
+                    ASSERT_EQ(presented[i], surface.GetPixel(blockX, blockY).Argb())
+                        << "at (" << x << ", " << y << ")";
+                }
             }
         }
     }

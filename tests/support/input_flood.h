@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-struct _XDisplay;
+struct _XDisplay;  // NOLINT(bugprone-reserved-identifier): Xlib's own name for Display
 
 struct CInputRates {
     double motion = 0;  // motion events a second
