@@ -45,7 +45,9 @@ bool FellBackOnNoDisplay()
 using DisplayFunction = int (*)(wl_display*);
 wl_display* watchedDisplay = nullptr;
 DisplayFunction getDisplayError = nullptr;
+#ifdef SDL_VIDEO_DRIVER_WAYLAND
 int displayFd = -1;
+#endif
 
 void WatchDisplay(SDL_Window* window)
 {
