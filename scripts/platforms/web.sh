@@ -8,8 +8,8 @@
 # WebAssembly, and runs tests/web/browser_test.py in a headless Chromium on
 # them: the finished canvas against tests/data/koch.pbm, the frames of the
 # animation, its pauses, and the report line without WebGL. The SDL2 build is
-# cached. Uses windows_fetch_sdl2_source, windows_lock and windows_short from
-# windows.sh, which scripts/test-platforms sources first.
+# cached (scripts/lib/sdl2_build.sh).
+. "$TREVANE_ROOT/scripts/lib/sdl2_build.sh"
 
 TREVANE_WEB_PACKAGES="emscripten chromium chromium-driver python3-selenium dpkg-dev"
 # SDL's own CMake options for the build: static, without its tests. SDL picks
@@ -27,37 +27,15 @@ web_node_path() {
 # files, built from the same SDL2 version as the host's libsdl2-dev; builds it
 # once for each version and emscripten.
 web_build_sdl2() {
-    local package version emcc key folder partial source
-    package=$(dpkg-query -W -f='${source:Package}' libsdl2-dev)
+    local version key
     version=$(dpkg-query -W -f='${Version}' libsdl2-dev)
-    emcc=$(dpkg-query -W -f='${Version}' emscripten)
-    key=$(cache_key "$package" "$version" emscripten "$emcc" "$TREVANE_WEB_SDL2_OPTIONS")
-    folder=$(trevane_cache_dir)/sdl2-$version-emscripten-$key
-    web_sdl2=$folder
-    windows_lock "$folder"
-    if [ -e "$folder/lib/cmake/SDL2/SDL2Config.cmake" ]; then
-        say "reusing SDL2 $version for Emscripten in $(windows_short "$folder")"
-        return 0
-    fi
-
-    partial=$folder.partial
-    rm -rf "$partial"
-    windows_fetch_sdl2_source "$partial" "$package" "$version" || return 1
-    source=$(find "$partial/src" -mindepth 1 -maxdepth 1 -type d | head -n 1)
-    say "building SDL2 for Emscripten with emcmake, static (about 4 minutes, most of it configuring)"
+    key=$(cache_key "$(dpkg-query -W -f='${source:Package}' libsdl2-dev)" "$version" emscripten \
+        "$(dpkg-query -W -f='${Version}' emscripten)" "$TREVANE_WEB_SDL2_OPTIONS")
+    web_sdl2=$(trevane_cache_dir)/sdl2-$version-emscripten-$key
     # shellcheck disable=SC2086 # the options are words
-    if ! { emcmake cmake -S "$source" -B "$partial/build" $TREVANE_WEB_SDL2_OPTIONS \
-        -DCMAKE_INSTALL_PREFIX="$partial/prefix" &&
-        cmake --build "$partial/build" --parallel "$(nproc)" &&
-        cmake --install "$partial/build"; } >"$partial/build.log" 2>&1; then
-        tail -n 30 "$partial/build.log"
-        say "the SDL2 build failed; its log is $partial/build.log"
-        return 1
-    fi
-    rm -rf "$folder"
-    mv "$partial/prefix" "$folder"
-    rm -rf "$partial"
-    say "SDL2 for Emscripten is in $(windows_short "$folder")"
+    build_cached_sdl2 "$web_sdl2" "SDL2 $version for Emscripten" \
+        "SDL2 for Emscripten with emcmake, static (about 4 minutes, most of it configuring)" \
+        emcmake cmake $TREVANE_WEB_SDL2_OPTIONS
 }
 
 # The steps below set web_failure to what went wrong when they fail.

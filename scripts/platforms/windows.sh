@@ -4,98 +4,29 @@
 # against an SDL2.dll built from Debian's own source package of the host's SDL2
 # version, and runs it under wine in a private Xvfb: the window, the finished
 # picture against tests/data/koch.pbm, the close request, and the report line of
-# a failing SDL_Init. The SDL2 build and the wine prefix are cached.
+# a failing SDL_Init. The SDL2 build (scripts/lib/sdl2_build.sh) and the wine
+# prefix are cached.
+
+. "$TREVANE_ROOT/scripts/lib/sdl2_build.sh"
 
 TREVANE_WINDOWS_TRIPLET=x86_64-w64-mingw32
 TREVANE_WINDOWS_TOOLCHAIN=cmake/toolchains/x86_64-w64-mingw32.cmake
-
-# A cached folder's name as a person types it: ~ for the home folder.
-windows_short() {
-    printf '%s' "${1/#"$HOME"/\~}"
-}
-
-# Holds a lock on the cached folder $1 until this target's run ends, so that
-# two runs never build the same folder at once.
-windows_lock() {
-    local lock
-    exec {lock}>"$1.lock"
-    flock "$lock"
-}
-
-# apt-get with a configuration of its own in the folder $1: its own sources
-# list, package lists and downloads, so that the machine's apt is left as it is.
-windows_apt() {
-    local apt=$1
-    shift
-    apt-get -q -o Dir::Etc::SourceList="$apt/sources.list" \
-        -o Dir::Etc::SourceParts="$apt/sources.list.d" -o Dir::State="$apt/state" \
-        -o Dir::State::Lists="$apt/lists" -o Dir::Cache="$apt/cache" \
-        -o APT::Sandbox::User=root "$@"
-}
-
-# windows_fetch_sdl2_source FOLDER PACKAGE VERSION: Debian's source package,
-# patched and unpacked in FOLDER/src, from the mirror the machine's own apt
-# sources name for its release.
-windows_fetch_sdl2_source() {
-    local folder=$1 package=$2 version=$3 apt=$1/apt release mirror
-    release=$(. /etc/os-release && printf '%s' "$VERSION_CODENAME")
-    # shellcheck disable=SC2016 # $(REPO_URI) is apt's field, not the shell's
-    mirror=$(apt-get indextargets --format '$(REPO_URI)' "Release: $release" | sed -n 1p)
-    if [ -z "$mirror" ]; then
-        say "the machine's apt sources (/etc/apt/sources.list*) name no Debian mirror for $release"
-        return 1
-    fi
-    mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial" "$apt/sources.list.d" \
-        "$apt/state" "$folder/src"
-    printf 'deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] %s %s main\n' \
-        "$mirror" "$release" >"$apt/sources.list"
-    say "fetching Debian's source of $package $version from $mirror (private apt in $(windows_short "$apt"))"
-    windows_apt "$apt" update >"$folder/apt.log" 2>&1 &&
-        (cd "$folder/src" && windows_apt "$apt" source "$package=$version") >>"$folder/apt.log" 2>&1 || {
-        tail -n 20 "$folder/apt.log"
-        return 1
-    }
-}
 
 # Sets windows_sdl2 to a prefix with SDL2.dll, SDL2main and SDL2's CMake files,
 # built with the mingw-w64 toolchain from the same SDL2 version as the host's
 # libsdl2-dev; builds it once for each version and toolchain.
 windows_build_sdl2() {
-    local package version compiler key folder partial
-    package=$(dpkg-query -W -f='${source:Package}' libsdl2-dev)
+    local version compiler key
     version=$(dpkg-query -W -f='${Version}' libsdl2-dev)
     compiler=$(readlink -f "$(command -v $TREVANE_WINDOWS_TRIPLET-g++)")
-    key=$(cache_key "$package" "$version" "$compiler" "$($compiler --version | sed -n 1p)" \
-        "$(sha256sum <"$TREVANE_ROOT/$TREVANE_WINDOWS_TOOLCHAIN")")
-    folder=$(trevane_cache_dir)/sdl2-$version-$TREVANE_WINDOWS_TRIPLET-$key
-    windows_sdl2=$folder
-    windows_lock "$folder"
-    if [ -e "$folder/lib/cmake/SDL2/SDL2Config.cmake" ]; then
-        say "reusing SDL2 $version for Windows in $(windows_short "$folder")"
-        return 0
-    fi
-
-    partial=$folder.partial
-    rm -rf "$partial"
-    windows_fetch_sdl2_source "$partial" "$package" "$version" || return 1
-    local source
-    source=$(find "$partial/src" -mindepth 1 -maxdepth 1 -type d | head -n 1)
-    say "building SDL2.dll and SDL2main with $(basename "$compiler") (about a minute)"
+    key=$(cache_key "$(dpkg-query -W -f='${source:Package}' libsdl2-dev)" "$version" "$compiler" \
+        "$($compiler --version | sed -n 1p)" "$(sha256sum <"$TREVANE_ROOT/$TREVANE_WINDOWS_TOOLCHAIN")")
+    windows_sdl2=$(trevane_cache_dir)/sdl2-$version-$TREVANE_WINDOWS_TRIPLET-$key
     # SDL's own CMake, with the project's toolchain file; its tests are not wanted.
-    if ! { cmake -S "$source" -B "$partial/build" \
-        -DCMAKE_TOOLCHAIN_FILE="$TREVANE_ROOT/$TREVANE_WINDOWS_TOOLCHAIN" \
-        -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$partial/prefix" \
-        -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF &&
-        cmake --build "$partial/build" --parallel "$(nproc)" &&
-        cmake --install "$partial/build"; } >"$partial/build.log" 2>&1; then
-        tail -n 30 "$partial/build.log"
-        say "the SDL2 build failed; its log is $partial/build.log"
-        return 1
-    fi
-    rm -rf "$folder"
-    mv "$partial/prefix" "$folder"
-    rm -rf "$partial"
-    say "SDL2 for Windows is in $(windows_short "$folder")"
+    build_cached_sdl2 "$windows_sdl2" "SDL2 $version for Windows" \
+        "SDL2.dll and SDL2main with $(basename "$compiler") (about a minute)" \
+        cmake -DCMAKE_TOOLCHAIN_FILE="$TREVANE_ROOT/$TREVANE_WINDOWS_TOOLCHAIN" \
+        -DCMAKE_BUILD_TYPE=Release -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF
 }
 
 # Sets WINEPREFIX to a 64-bit wine prefix that is made once for each wine
@@ -105,12 +36,12 @@ windows_make_wine_prefix() {
     key=$(cache_key wine "$(wine --version)" win64)
     export WINEPREFIX
     WINEPREFIX=$(trevane_cache_dir)/wine-prefix-$key
-    windows_lock "$WINEPREFIX"
+    cache_lock "$WINEPREFIX"
     if [ -e "$WINEPREFIX/.trevane-ready" ]; then
-        say "reusing the wine prefix $(windows_short "$WINEPREFIX")"
+        say "reusing the wine prefix $(cached_short "$WINEPREFIX")"
         return 0
     fi
-    say "making a wine prefix in $(windows_short "$WINEPREFIX") (wineboot, once)"
+    say "making a wine prefix in $(cached_short "$WINEPREFIX") (wineboot, once)"
     rm -rf "$WINEPREFIX"
     if ! env -u DISPLAY WINEARCH=win64 wineboot --init >"$WINEPREFIX.log" 2>&1 ||
         ! wineserver -w; then
