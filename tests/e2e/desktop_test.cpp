@@ -108,16 +108,13 @@ void PrintTo(const CInputCase& row, std::ostream* out) { *out << row.name; }
 // screen when the answer comes.
 void ExpectPingAnsweredDuringTheAnimation(CProgramRun& run)
 {
+    // The run's own connection, whose watch holds the window since
+    // WaitForWindow, sends the ping and hears the answer.
+    ASSERT_EQ(run.watch.HeldWindow(), run.window);
+    const auto sent = CProgramRun::Clock::now();
+    run.watch.Ping();
     const auto within = std::chrono::duration_cast<CProgramRun::Clock::duration>(
         std::chrono::duration<double>(timeoutSeconds));
-    // The run's own connection sends the ping and hears the answer.
-    run.watch.Follow("Trevane 2");
-    ASSERT_EQ(
-        run.WaitUntil(CProgramRun::Clock::now() + within, [&] { return run.watch.HasWindow(); }),
-        CProgramRun::Outcome::Done)
-        << "the run's watch does not hold the window";
-    run.watch.Ping();
-    const auto sent = CProgramRun::Clock::now();
     const bool answered = run.WaitUntil(sent + within, [&] {
         return run.watch.PongTime().has_value();
     }) == CProgramRun::Outcome::Done;
