@@ -10,7 +10,7 @@ bool MeasureDisplay(const Program& program, double sampleSeconds, DisplayFigures
         return false;
     figures.displayBeganSeconds = session.SinceStart(session.DisplayBegan());
 
-    CCpuMeter meter(session.child.Pid());
+    CCpuMeter meter(session.run.program.Pid());
     if (!meter.Begin() || !session.Hold(After(Clock::now(), sampleSeconds), error) ||
         !meter.End(figures.cpuPercent)) {
         error = error.empty() ? "cannot read /proc for the program" : error;
@@ -24,10 +24,11 @@ bool MeasureDisplay(const Program& program, double sampleSeconds, DisplayFigures
     figures.pingAnsweredSeconds = *session.PingAnswerSeconds();
 
     const Clock::time_point closeRequested = Clock::now();
-    figures.intervals.Add(session.watch.FrameTimes(), closeRequested);
-    session.watch.RequestClose();
+    figures.intervals.Add(session.run.watch.FrameTimes(), closeRequested);
+    session.run.watch.RequestClose();
     if (!session.WaitForExit(kCloseTimeoutSeconds, error))
         return false;
-    figures.closeToExitMilliseconds = 1000 * Seconds(session.child.Exit().endTime - closeRequested);
+    figures.closeToExitMilliseconds =
+        1000 * Seconds(session.run.program.Exit().endTime - closeRequested);
     return true;
 }

@@ -19,9 +19,9 @@ constexpr double kRssSettleSeconds = 1;
 bool StartInput(CSession& session, const CInputRates& rates, CInputFlood& input, std::string& error)
 {
     // The window's client area, as the test's input covers it.
-    return session.watch.HasWindow() &&
-           input.Start(session.server.Display(), session.watch.OriginX() + 10,
-                       session.watch.OriginY() + 10, 620, 460, rates, error);
+    return session.run.watch.HasWindow() &&
+           input.Start(session.run.server.Display(), session.run.watch.OriginX() + 10,
+                       session.run.watch.OriginY() + 10, 620, 460, rates, error);
 }
 
 bool FloodAnimation(const Program& program, const FloodPlan& plan, const CInputRates& rates,
@@ -36,24 +36,24 @@ bool FloodAnimation(const Program& program, const FloodPlan& plan, const CInputR
         return false;
     }
     const Clock::time_point began = Clock::now();
-    const auto& frames = session.watch.FrameTimes();
+    const auto& frames = session.run.watch.FrameTimes();
     bool closeRequested = false;
     std::optional<CRssWatch> rss;
     for (long beat = 1; frames.size() < static_cast<size_t>(kAnimationFrames); ++beat) {
         const Clock::time_point at = After(began, 0.01 * static_cast<double>(beat));
-        if (session.WaitUntil(at) == CSession::Outcome::Ended)
+        if (session.run.WaitUntil(at) == CProgramRun::Outcome::Ended)
             break;
         if (!closeRequested && session.SinceStart(at) >= plan.closeAtSeconds) {
-            session.watch.RequestClose();
+            session.run.watch.RequestClose();
             closeRequested = true;
         }
         if (!rss && Seconds(at - began) >= kRssSettleSeconds)
-            rss.emplace(session.child.Pid());
+            rss.emplace(session.run.program.Pid());
         if (rss)
             rss->Sample();
     }
     if (!closeRequested)
-        session.watch.RequestClose();  // a program faster than the plan
+        session.run.watch.RequestClose();  // a program faster than the plan
     if (!session.WaitForExit(kCloseTimeoutSeconds, error)) {
         (void)std::fprintf(stderr, "flood: %s\n", error.c_str());
         return false;
@@ -67,14 +67,14 @@ bool FloodAnimation(const Program& program, const FloodPlan& plan, const CInputR
         return false;
     }
     const Clock::time_point finished = frames[kAnimationFrames - 1];
-    const double finishedToExitMs = 1000 * Seconds(session.child.Exit().endTime - finished);
+    const double finishedToExitMs = 1000 * Seconds(session.run.program.Exit().endTime - finished);
     const bool closeMet = finishedToExitMs <= kCloseTargetMs;
     const bool rssMet = rss->Growth() <= kRssGrowthTargetMb;
     met = closeMet && rssMet;
     std::printf("flood %s in the animation: %ld input events, close request at %.1f s; curve "
                 "finished at %.3f s, exit at %.3f s\n",
                 plan.kind.c_str(), sent, plan.closeAtSeconds, session.SinceStart(finished),
-                session.child.Exit().elapsedSeconds);
+                session.run.program.Exit().elapsedSeconds);
     std::printf("  animation %-7s finished curve to exit %8.1f ms  target <= %.0f ms  %s\n",
                 plan.kind.c_str(), finishedToExitMs, kCloseTargetMs, Verdict(closeMet));
     std::printf("  animation %-7s RSS growth           %8.3f MB  target <= %.0f MB    %s"
@@ -95,7 +95,7 @@ bool FloodDisplay(const Program& program, const FloodPlan& plan, const CInputRat
         (void)std::fprintf(stderr, "flood: %s\n", error.c_str());
         return false;
     }
-    CRssWatch rss(session.child.Pid());
+    CRssWatch rss(session.run.program.Pid());
     const Clock::time_point began = Clock::now();
     for (long beat = 1; Seconds(Clock::now() - began) < plan.floodSeconds; ++beat) {
         if (!session.Hold(After(began, 0.01 * static_cast<double>(beat)), error)) {
@@ -106,15 +106,16 @@ bool FloodDisplay(const Program& program, const FloodPlan& plan, const CInputRat
     }
     // The input goes on while the request waits.
     const Clock::time_point closeRequested = Clock::now();
-    session.watch.RequestClose();
+    session.run.watch.RequestClose();
     if (!session.WaitForExit(kCloseTimeoutSeconds, error)) {
         (void)std::fprintf(stderr, "flood: %s\n", error.c_str());
         return false;
     }
     const long sent = input.Stop();
-    const double closeToExitMs = 1000 * Seconds(session.child.Exit().endTime - closeRequested);
+    const double closeToExitMs =
+        1000 * Seconds(session.run.program.Exit().endTime - closeRequested);
     const Spread frames =
-        SpreadOf(IntervalsBetween(session.watch.FrameTimes(), began, closeRequested));
+        SpreadOf(IntervalsBetween(session.run.watch.FrameTimes(), began, closeRequested));
     const bool closeMet = closeToExitMs <= kCloseTargetMs;
     const bool rssMet = rss.Growth() <= kRssGrowthTargetMb;
     met = closeMet && rssMet;

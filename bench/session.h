@@ -1,7 +1,8 @@
-// CSession is one run of one program under measurement: a private Xvfb of its
-// own, the driver's connection to it (CWindowWatch) and the program. Times are
-// taken from just before the fork; the window's appearance is the server's map
-// notice, the end is the moment the process can be reaped (a pidfd).
+// CSession is one run of one program under measurement, a CProgramRun: a
+// private Xvfb of its own, the driver's connection to it (CWindowWatch) and
+// the program. Times are taken from just before the fork; the window's
+// appearance is the server's map notice, the end is the moment the process can
+// be reaped (a pidfd).
 #pragma once
 
 #include <functional>
@@ -9,9 +10,7 @@
 #include <string>
 
 #include "bench/clock.h"
-#include "bench/window_watch.h"
-#include "tests/support/child_process.h"
-#include "tests/support/xvfb_server.h"
+#include "tests/support/program_run.h"
 
 // One frame for each leaf of a depth-5 curve, each followed by a 20 ms pause:
 // the animation can be no shorter than 20.48 s, and the display loop's first
@@ -31,21 +30,9 @@ struct Program {
     std::string name;  // for the tables
 };
 
-// The members are destroyed in reverse order: the program first, the server
-// last.
 class CSession {
 public:
-    CSession() = default;
-    CSession(const CSession&) = delete;
-    CSession& operator=(const CSession&) = delete;
-    ~CSession();
-
     bool Start(const Program& program, std::string& error);
-
-    enum class Outcome { Done, Ended, TimedOut };
-
-    // Takes X events until done() holds, the program ends or the deadline passes.
-    Outcome WaitUntil(Clock::time_point deadline, const std::function<bool()>& done = nullptr);
 
     bool WaitForWindow(std::string& error);
     // Pings the window, then waits for the display loop's first frame, the
@@ -66,12 +53,12 @@ public:
     bool WaitForExit(double timeoutSeconds, std::string& error,
                      const std::function<void()>& everyTenth = nullptr);
 
-    double SinceStart(Clock::time_point when) const { return Seconds(when - child.StartTime()); }
+    double SinceStart(Clock::time_point when) const
+    {
+        return Seconds(when - run.program.StartTime());
+    }
 
-    CXvfbServer server;
-    CWindowWatch watch;
-    CChildProcess child;
-    int pidFd = -1;
+    CProgramRun run;
 
 private:
     Clock::time_point pingSent;

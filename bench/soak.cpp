@@ -16,7 +16,7 @@ int Soak(const Program& program, double minutes)
         (void)std::fprintf(stderr, "soak: %s\n", error.c_str());
         return 1;
     }
-    const pid_t pid = session.child.Pid();
+    const pid_t pid = session.run.program.Pid();
     const Clock::time_point began = Clock::now();
     const Clock::time_point end = After(began, 60 * minutes);
     CRssWatch rss(pid);
@@ -41,8 +41,8 @@ int Soak(const Program& program, double minutes)
         if (beat > end)
             break;
         const PathPoint point = MotionPathPoint(tick);
-        session.watch.MovePointer(point.x, point.y);
-        session.watch.Flush();
+        session.run.watch.MovePointer(point.x, point.y);
+        session.run.watch.Flush();
         ++motions;
         rss.Sample();
         const int minute = static_cast<int>(Seconds(beat - began) / 60);
@@ -58,12 +58,13 @@ int Soak(const Program& program, double minutes)
     const double rate = static_cast<double>(motions) / (60 * minutes);
 
     const Clock::time_point closeRequested = Clock::now();
-    session.watch.RequestClose();
+    session.run.watch.RequestClose();
     if (!session.WaitForExit(kCloseTimeoutSeconds, error)) {
         (void)std::fprintf(stderr, "soak: %s\n", error.c_str());
         return 1;
     }
-    const double closeMilliseconds = 1000 * Seconds(session.child.Exit().endTime - closeRequested);
+    const double closeMilliseconds =
+        1000 * Seconds(session.run.program.Exit().endTime - closeRequested);
     const bool growthMet = rss.Growth() <= 1;
     const bool closeMet = closeMilliseconds <= 100;
     std::printf("soak: %ld motion events (%.2f a second), display-phase CPU %.2f %%\n", motions,

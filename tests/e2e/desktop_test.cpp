@@ -15,7 +15,6 @@
 #include "tests/support/input_flood.h"
 #include "tests/support/openbox.h"
 #include "tests/support/sdl_trace.h"
-#include "tests/support/wm_ping.h"
 
 namespace {
 
@@ -109,17 +108,22 @@ void PrintTo(const CInputCase& row, std::ostream* out) { *out << row.name; }
 // screen when the answer comes.
 void ExpectPingAnsweredDuringTheAnimation(CProgramRun& run)
 {
-    CWmPing ping;
-    std::string error;
-    ASSERT_TRUE(ping.Open(run.server.Display(), error)) << error;
-    ASSERT_TRUE(ping.Send(run.window));
-    const auto answer = ping.WaitForAnswer(timeoutSeconds);
+    // The run's own connection, whose watch holds the window since
+    // WaitForWindow, sends the ping and hears the answer.
+    ASSERT_EQ(run.watch.HeldWindow(), run.window);
+    const auto sent = CProgramRun::Clock::now();
+    run.watch.Ping();
+    const auto within = std::chrono::duration_cast<CProgramRun::Clock::duration>(
+        std::chrono::duration<double>(timeoutSeconds));
+    const bool answered = run.WaitUntil(sent + within, [&] {
+        return run.watch.PongTime().has_value();
+    }) == CProgramRun::Outcome::Done;
     CPicture frame;
     ASSERT_TRUE(run.client.Capture(run.window, frame));
-    ASSERT_TRUE(answer) << "the ping was never answered";
+    ASSERT_TRUE(answered) << "the ping was never answered";
     EXPECT_EQ(frame.At(639, 240), CPicture::black) << "the ping was answered only after the curve";
     std::printf("the ping sent during the animation was answered after %.1f ms\n",
-                1000 * SecondsBetween(ping.SentTime(), *answer));
+                1000 * SecondsBetween(sent, *run.watch.PongTime()));
 }
 
 class BusyDesktop : public testing::TestWithParam<CInputCase> {};

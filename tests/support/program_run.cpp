@@ -1,5 +1,16 @@
 #include "tests/support/program_run.h"
 
+#include <algorithm>
+#include <poll.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+CProgramRun::~CProgramRun()
+{
+    if (pidFd >= 0)
+        close(pidFd);
+}
+
 bool CProgramRun::Start(const std::string& path, const Environment& environment, std::string& error,
                         const std::vector<std::string>& arguments)
 {
@@ -8,7 +19,8 @@ bool CProgramRun::Start(const std::string& path, const Environment& environment,
 
 bool CProgramRun::StartServer(std::string& error)
 {
-    return server.Start(error) && client.Open(server.Display(), error);
+    return server.Start(error) && client.Open(server.Display(), error) &&
+           watch.Open(client.Connection(), error);
 }
 
 bool CProgramRun::StartProgram(const std::string& path, const Environment& environment,
@@ -19,11 +31,47 @@ bool CProgramRun::StartProgram(const std::string& path, const Environment& envir
     program.SetEnv("DISPLAY", server.Display());
     for (const auto& [name, value] : environment)
         program.SetEnv(name, value);
-    return program.Start(path, arguments, error);
+    if (!program.Start(path, arguments, error))
+        return false;
+    // So that the end is seen at once.
+    pidFd = static_cast<int>(syscall(SYS_pidfd_open, program.Pid(), 0));
+    return true;
 }
 
 bool CProgramRun::WaitForWindow(const std::string& title, double timeoutSeconds)
 {
-    window = client.WaitForWindow(title, timeoutSeconds);
-    return window != 0;
+    // SDL's OpenGL renderer replaces the window that SDL_CreateWindow first
+    // showed with one of its own a few milliseconds later: the window that
+    // stays is the one the program presents its frames in.
+    watch.Follow(title);
+    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                             std::chrono::duration<double>(timeoutSeconds));
+    const bool presented = WaitUntil(deadline, [this] {
+                               return watch.HasWindow() && !watch.FrameTimes().empty();
+                           }) == Outcome::Done;
+    window = presented ? watch.HeldWindow() : 0;
+    return presented;
+}
+
+CProgramRun::Outcome CProgramRun::WaitUntil(Clock::time_point deadline,
+                                            const std::function<bool()>& done)
+{
+    for (;;) {
+        watch.Pump();
+        if (done && done())
+            return Outcome::Done;
+        if (program.Wait(0))
+            return Outcome::Ended;
+        const Clock::time_point now = Clock::now();
+        if (now >= deadline)
+            return Outcome::TimedOut;
+        // Without a pidfd the end is looked for every millisecond.
+        const auto left = std::min<Clock::duration>(
+            deadline - now, std::chrono::milliseconds(pidFd >= 0 ? 100 : 1));
+        const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(left);
+        const timespec timeout{static_cast<time_t>(nanoseconds.count() / 1000000000),
+                               static_cast<long>(nanoseconds.count() % 1000000000)};
+        pollfd sources[2] = {{watch.Fd(), POLLIN, 0}, {pidFd, POLLIN, 0}};
+        ppoll(sources, pidFd >= 0 ? 2 : 1, &timeout, nullptr);
+    }
 }

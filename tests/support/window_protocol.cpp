@@ -5,6 +5,14 @@
 
 namespace {
 
+int lastErrorCode = 0;
+
+int RememberError(Display* /*display*/, XErrorEvent* event)
+{
+    lastErrorCode = event->error_code;
+    return 0;
+}
+
 std::string ReadUtf8Property(Display* display, unsigned long window, const char* name)
 {
     const Atom property = XInternAtom(display, name, False);
@@ -59,4 +67,43 @@ bool SendWmProtocol(Display* display, unsigned long window, const char* protocol
     event.xclient.data.l[1] = data1;
     event.xclient.data.l[2] = data2;
     return XSendEvent(display, window, False, NoEventMask, &event) != 0;
+}
+
+unsigned long FindTitledWindow(Display* display, unsigned long top, const std::string& title)
+{
+    if (ReadWindowTitle(display, top) == title)
+        return top;
+    // A reparenting window manager puts the client window into a frame of its
+    // own, one or two levels down.
+    Window rootOfTree = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    unsigned long found = 0;
+    if (XQueryTree(display, top, &rootOfTree, &parent, &children, &count) == 0)
+        return 0;
+    for (unsigned int i = 0; i < count && found == 0; ++i)
+        found = ReadWindowTitle(display, children[i]) == title ? children[i] : 0;
+    for (unsigned int i = 0; i < count && found == 0; ++i) {
+        Window* grandchildren = nullptr;
+        unsigned int grandchildCount = 0;
+        if (XQueryTree(display, children[i], &rootOfTree, &parent, &grandchildren,
+                       &grandchildCount) == 0)
+            continue;
+        for (unsigned int j = 0; j < grandchildCount && found == 0; ++j)
+            found = ReadWindowTitle(display, grandchildren[j]) == title ? grandchildren[j] : 0;
+        XFree(grandchildren);
+    }
+    XFree(children);
+    return found;
+}
+
+void TrapXErrors() { XSetErrorHandler(RememberError); }
+
+bool RequestsSucceeded(Display* display)
+{
+    XSync(display, False);
+    const bool succeeded = lastErrorCode == 0;
+    lastErrorCode = 0;
+    return succeeded;
 }

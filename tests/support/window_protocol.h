@@ -1,6 +1,7 @@
 // What a window manager reads of a client window and what it sends one: the
 // title, and the WM_PROTOCOLS messages (the close button's WM_DELETE_WINDOW,
-// _NET_WM_PING). Shared by the tests' X client and the benchmark's window watch.
+// _NET_WM_PING), and the errors of requests about windows that may have gone.
+// Shared by a run's X client and its window watch.
 #pragma once
 
 #include <string>
@@ -15,7 +16,21 @@ std::string ReadWindowTitle(_XDisplay* display, unsigned long window);
 // ReadWindowTitle otherwise.
 std::string ReadVisibleWindowTitle(_XDisplay* display, unsigned long window);
 
+// top itself when it has the title, else the window with it one or two levels
+// down, where a reparenting window manager keeps a client window in its frame;
+// 0 when there is none.
+unsigned long FindTitledWindow(_XDisplay* display, unsigned long top, const std::string& title);
+
 // Sends the WM_PROTOCOLS client message for protocol with its two data words
 // after the protocol's atom. Returns false when XSendEvent refused.
 bool SendWmProtocol(_XDisplay* display, unsigned long window, const char* protocol, long data1,
                     long data2 = 0);
+
+// Windows come and go while a run looks at them: an X error must fail the one
+// request, not end the process as Xlib's default handler would. This makes
+// the errors be remembered instead.
+void TrapXErrors();
+// Flushes the requests made since the last call and tells whether any failed.
+// Whoever shares the connection calls it after its own requests, so that an
+// error of theirs is not taken for the next one's.
+bool RequestsSucceeded(_XDisplay* display);

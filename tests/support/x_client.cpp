@@ -12,25 +12,6 @@
 
 namespace {
 
-// Windows come and go while a test looks at them: an X error must fail the
-// one request, not end the test process as Xlib's default handler would.
-int lastErrorCode = 0;
-
-int RememberError(Display* /*display*/, XErrorEvent* event)
-{
-    lastErrorCode = event->error_code;
-    return 0;
-}
-
-// Flushes the requests made since the last call and tells whether any failed.
-bool SucceededSinceLastCheck(Display* display)
-{
-    XSync(display, False);
-    const bool succeeded = lastErrorCode == 0;
-    lastErrorCode = 0;
-    return succeeded;
-}
-
 int MaskShift(unsigned long mask)
 {
     int shift = 0;
@@ -46,7 +27,7 @@ int MaskShift(unsigned long mask)
 bool CXClient::Open(const std::string& display, std::string& error)
 {
     Close();
-    XSetErrorHandler(RememberError);
+    TrapXErrors();
     connection = XOpenDisplay(display.c_str());
     if (connection == nullptr) {
         error = "cannot connect to the X server " + display;
@@ -76,38 +57,11 @@ XWindowId CXClient::FindViewableWindow(const std::string& title)
             if (XGetWindowAttributes(connection, children[i], &attributes) == 0 ||
                 attributes.map_state != IsViewable)
                 continue;
-            found = GetTitle(children[i]) == title ? children[i] : FindChild(children[i], title);
+            found = FindTitledWindow(connection, children[i], title);
         }
         XFree(children);
     }
-    SucceededSinceLastCheck(connection);
-    return found;
-}
-
-XWindowId CXClient::FindChild(XWindowId frame, const std::string& title)
-{
-    // A reparenting window manager puts the client window into a frame of
-    // its own, one or two levels down.
-    Window root = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    XWindowId found = 0;
-    if (XQueryTree(connection, frame, &root, &parent, &children, &count) == 0)
-        return 0;
-    for (unsigned int i = 0; i < count && found == 0; ++i)
-        found = GetTitle(children[i]) == title ? children[i] : 0;
-    for (unsigned int i = 0; i < count && found == 0; ++i) {
-        Window* grandchildren = nullptr;
-        unsigned int grandchildCount = 0;
-        if (XQueryTree(connection, children[i], &root, &parent, &grandchildren, &grandchildCount) ==
-            0)
-            continue;
-        for (unsigned int j = 0; j < grandchildCount && found == 0; ++j)
-            found = GetTitle(grandchildren[j]) == title ? grandchildren[j] : 0;
-        XFree(grandchildren);
-    }
-    XFree(children);
+    RequestsSucceeded(connection);
     return found;
 }
 
@@ -116,16 +70,9 @@ XWindowId CXClient::WaitForWindow(const std::string& title, double timeoutSecond
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::duration<double>(timeoutSeconds);
     for (;;) {
-        // SDL's OpenGL renderer replaces the window that SDL_CreateWindow first
-        // showed a few milliseconds later: take a window only once it has stayed.
         const XWindowId found = FindViewableWindow(title);
-        if (found != 0) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(250));
-            if (FindViewableWindow(title) == found)
-                return found;
-        }
-        if (Clock::now() >= deadline)
-            return 0;
+        if (found != 0 || Clock::now() >= deadline)
+            return found;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 }
@@ -153,7 +100,7 @@ std::string CXClient::DescribeWindows()
         }
     };
     describe(DefaultRootWindow(connection), 0, describe);
-    SucceededSinceLastCheck(connection);
+    RequestsSucceeded(connection);
     return text.str();
 }
 
@@ -161,7 +108,7 @@ bool CXClient::GetSize(XWindowId window, int& width, int& height)
 {
     XWindowAttributes attributes;
     const bool got = XGetWindowAttributes(connection, window, &attributes) != 0;
-    if (!SucceededSinceLastCheck(connection) || !got)
+    if (!RequestsSucceeded(connection) || !got)
         return false;
     width = attributes.width;
     height = attributes.height;
@@ -171,14 +118,14 @@ bool CXClient::GetSize(XWindowId window, int& width, int& height)
 std::string CXClient::GetTitle(XWindowId window)
 {
     std::string title = ReadWindowTitle(connection, window);
-    SucceededSinceLastCheck(connection);
+    RequestsSucceeded(connection);
     return title;
 }
 
 std::string CXClient::GetVisibleTitle(XWindowId window)
 {
     std::string title = ReadVisibleWindowTitle(connection, window);
-    SucceededSinceLastCheck(connection);
+    RequestsSucceeded(connection);
     return title;
 }
 
@@ -187,7 +134,7 @@ bool CXClient::GetScreenPosition(XWindowId window, int& x, int& y)
     Window child = 0;
     const bool got = XTranslateCoordinates(connection, window, DefaultRootWindow(connection), 0, 0,
                                            &x, &y, &child) != 0;
-    return SucceededSinceLastCheck(connection) && got;
+    return RequestsSucceeded(connection) && got;
 }
 
 CSizeHints CXClient::GetSizeHints(XWindowId window)
@@ -197,7 +144,7 @@ CSizeHints CXClient::GetSizeHints(XWindowId window)
     std::memset(&hints, 0, sizeof hints);
     long supplied = 0;
     const bool got = XGetWMNormalHints(connection, window, &hints, &supplied) != 0;
-    if (!SucceededSinceLastCheck(connection) || !got)
+    if (!RequestsSucceeded(connection) || !got)
         return result;
     result.present = true;
     result.hasMinSize = (hints.flags & PMinSize) != 0;
@@ -218,7 +165,7 @@ bool CXClient::Capture(XWindowId window, CPicture& picture)
     // One request: the server answers it between two of the program's frames.
     XImage* image = XGetImage(connection, window, 0, 0, static_cast<unsigned>(width),
                               static_cast<unsigned>(height), AllPlanes, ZPixmap);
-    if (!SucceededSinceLastCheck(connection) || image == nullptr) {
+    if (!RequestsSucceeded(connection) || image == nullptr) {
         if (image != nullptr)
             XDestroyImage(image);
         return false;
@@ -250,13 +197,13 @@ bool CXClient::Capture(XWindowId window, CPicture& picture)
 bool CXClient::SendCloseRequest(XWindowId window)
 {
     const bool sent = SendWmProtocol(connection, window, "WM_DELETE_WINDOW", CurrentTime);
-    return SucceededSinceLastCheck(connection) && sent;
+    return RequestsSucceeded(connection) && sent;
 }
 
 bool CXClient::MovePointer(XWindowId window, int x, int y)
 {
     XWarpPointer(connection, 0, window, 0, 0, 0, 0, x, y);
-    return SucceededSinceLastCheck(connection);
+    return RequestsSucceeded(connection);
 }
 
 bool CXClient::SendCloseThroughWindowManager(XWindowId window)
@@ -271,7 +218,7 @@ bool CXClient::SendCloseThroughWindowManager(XWindowId window)
     event.xclient.data.l[1] = 2;  // the source: a pager or taskbar, as a user's click
     const bool sent = XSendEvent(connection, DefaultRootWindow(connection), False,
                                  SubstructureRedirectMask | SubstructureNotifyMask, &event) != 0;
-    return SucceededSinceLastCheck(connection) && sent;
+    return RequestsSucceeded(connection) && sent;
 }
 
 bool CXClient::MovePointerToCorner()
@@ -281,7 +228,7 @@ bool CXClient::MovePointerToCorner()
     if (XGetWindowAttributes(connection, root, &attributes) == 0)
         return false;
     XWarpPointer(connection, 0, root, 0, 0, 0, 0, attributes.width - 1, attributes.height - 1);
-    return SucceededSinceLastCheck(connection);
+    return RequestsSucceeded(connection);
 }
 
 namespace {
@@ -323,7 +270,7 @@ bool CXClient::WaitForWindowManager(double timeoutSeconds)
             items == 1;
         if (data != nullptr)
             XFree(data);
-        SucceededSinceLastCheck(connection);
+        RequestsSucceeded(connection);
         if (announced)
             break;
         if (Clock::now() >= deadline)
@@ -354,6 +301,6 @@ bool CXClient::WaitForWindowManager(double timeoutSeconds)
         managing = HasFrameExtents(connection, probe);
     }
     XDestroyWindow(connection, probe);
-    SucceededSinceLastCheck(connection);
+    RequestsSucceeded(connection);
     return managing;
 }

@@ -38,10 +38,13 @@ public:
 
     bool Open(const std::string& display, std::string& error);
     void Close();
+    // For a watcher of the same run's events (CWindowWatch).
+    _XDisplay* Connection() const { return connection; }
 
     // Waits until a viewable child of the root window has this title
-    // (_NET_WM_NAME or WM_NAME) and keeps it for a moment. Returns 0 when
-    // none appeared in time.
+    // (_NET_WM_NAME or WM_NAME), for a window that no one replaces (a
+    // compositor's output; a program's is CProgramRun::WaitForWindow's).
+    // Returns 0 when none appeared in time.
     XWindowId WaitForWindow(const std::string& title, double timeoutSeconds);
     // What the screen holds, for a test whose window never came: each child
     // of the root window and its children, with id, map state and title.
@@ -77,7 +80,6 @@ public:
 
 private:
     XWindowId FindViewableWindow(const std::string& title);
-    XWindowId FindChild(XWindowId frame, const std::string& title);
 
     _XDisplay* connection = nullptr;
 };

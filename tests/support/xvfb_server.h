@@ -1,12 +1,14 @@
 // CXvfbServer runs a private X server (Xvfb, 1024x768x24, no TCP) for one test
 // or one measurement. Xvfb picks a free display number itself (-displayfd), so
-// servers started in parallel never collide. The server is stopped when the
-// object goes out of scope, also when a test fails half way, and it is told to
-// die with the process that started it.
+// servers started in parallel never collide. The server is a CChildProcess:
+// it is stopped when the object goes out of scope, also when a test fails half
+// way, and it is told to die with the process that started it.
 #pragma once
 
+#include <optional>
 #include <string>
-#include <sys/types.h>
+
+#include "tests/support/child_process.h"
 
 class CXvfbServer {
 public:
@@ -26,6 +28,6 @@ public:
     const std::string& Display() const { return display; }
 
 private:
-    pid_t pid = -1;
+    std::optional<CChildProcess> server;
     std::string display;
 };

@@ -1,5 +1,5 @@
-// CWindowWatch is the measurement driver's view of a program's window, through
-// an X connection of its own. It hears of the window the moment the server maps
+// CWindowWatch is a run's view of its program's window, through the run's X
+// connection (CXClient's). It hears of the window the moment the server maps
 // it (no polling, so the time is exact), follows it when SDL replaces the
 // window with a new one, and speaks to it as a window manager would: the close
 // request (WM_DELETE_WINDOW), the _NET_WM_PING that SDL answers when it
@@ -28,10 +28,13 @@ public:
     CWindowWatch& operator=(const CWindowWatch&) = delete;
     ~CWindowWatch() { Close(); }
 
-    // Connects and starts listening at once, so open it before starting the
-    // program: a window mapped before this call is never seen.
-    bool Open(const std::string& display, const std::string& title, std::string& error);
+    // Starts listening on the connection at once, so open it before starting
+    // the program: a window mapped before this call is never seen. The
+    // connection stays its owner's.
+    bool Open(_XDisplay* connection, std::string& error);
     void Close();
+    // The title of the window to hold, also of one already mapped.
+    void Follow(const std::string& title);
 
     // The connection's descriptor, for poll: readable when events have come.
     int Fd() const;
@@ -40,6 +43,9 @@ public:
     void Pump();
 
     bool HasWindow() const { return window != 0; }
+    // The window held now, 0 when there is none. Under a reparenting window
+    // manager it is the client window inside the manager's frame.
+    unsigned long HeldWindow() const { return window; }
     // Where the window held now is on the screen.
     int OriginX() const { return originX; }
     int OriginY() const { return originY; }
@@ -71,8 +77,9 @@ public:
     void Sync();
 
 private:
-    std::string TitleOf(unsigned long candidate);
-    void Consider(unsigned long candidate);
+    // Holds the window with the title in this top-level window, if any.
+    void Consider(unsigned long top);
+    void ReadGeometry();
     void SendClose();
     void SendPing();
     void ConsiderDamage(int x, int y, int width, int height, Clock::time_point now);
@@ -81,6 +88,7 @@ private:
     std::string title;
     unsigned long root = 0;
     unsigned long window = 0;
+    unsigned long windowTop = 0;  // the window itself, or a window manager's frame around it
     int originX = 0;
     int originY = 0;
     int width = 0;

@@ -1,4 +1,4 @@
-#include "bench/window_watch.h"
+#include "tests/support/window_watch.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -10,41 +10,32 @@
 
 namespace {
 
-// The program's windows come and go while the driver talks to them: an error
-// about a window that has just gone must fail that request only, not end the
-// driver as Xlib's default handler would.
-int IgnoreError(Display* /*display*/, XErrorEvent* /*event*/) { return 0; }
-
 Atom Intern(Display* display, const char* name) { return XInternAtom(display, name, False); }
 
 }  // namespace
 
-bool CWindowWatch::Open(const std::string& display, const std::string& wantedTitle,
-                        std::string& error)
+bool CWindowWatch::Open(_XDisplay* runConnection, std::string& error)
 {
     Close();
-    XSetErrorHandler(IgnoreError);
-    connection = XOpenDisplay(display.c_str());
-    if (connection == nullptr) {
-        error = "cannot connect to the X server " + display;
-        return false;
-    }
+    // The connection's error handler (CXClient's) lets a request about a
+    // window that has just gone fail alone.
+    connection = runConnection;
+    const std::string display = DisplayString(connection);
     int eventBase = 0;
     int errorBase = 0;
     int major = 0;
     int minor = 0;
     if (!XTestQueryExtension(connection, &eventBase, &errorBase, &major, &minor)) {
         error = "the X server " + display + " has no XTEST extension";
-        Close();
+        connection = nullptr;
         return false;
     }
     int damageErrorBase = 0;
     if (!XDamageQueryExtension(connection, &damageEventBase, &damageErrorBase)) {
         error = "the X server " + display + " has no DAMAGE extension";
-        Close();
+        connection = nullptr;
         return false;
     }
-    title = wantedTitle;
     root = DefaultRootWindow(connection);
     // Map and destroy notices of top-level windows, and the answers to pings,
     // which SDL sends to the root window.
@@ -58,9 +49,9 @@ bool CWindowWatch::Open(const std::string& display, const std::string& wantedTit
 
 void CWindowWatch::Close()
 {
-    if (connection != nullptr)
-        XCloseDisplay(connection);
+    // The damage object goes with the connection.
     connection = nullptr;
+    title.clear();
     damage = 0;
     frames.clear();
     window = 0;
@@ -73,6 +64,14 @@ void CWindowWatch::Close()
     pong.reset();
 }
 
+void CWindowWatch::Follow(const std::string& wantedTitle)
+{
+    title = wantedTitle;
+    for (const auto& entry : mapped)
+        Consider(entry.first);
+    RequestsSucceeded(connection);
+}
+
 int CWindowWatch::Fd() const { return ConnectionNumber(connection); }
 
 void CWindowWatch::Pump()
@@ -80,12 +79,14 @@ void CWindowWatch::Pump()
     const Atom protocols = Intern(connection, "WM_PROTOCOLS");
     const Atom ping = Intern(connection, "_NET_WM_PING");
     const Atom netName = Intern(connection, "_NET_WM_NAME");
+    bool asked = false;  // whether this made requests of its own
     while (XPending(connection) > 0) {
         XEvent event;
         XNextEvent(connection, &event);
         const Clock::time_point now = Clock::now();
         switch (event.type) {
         case CreateNotify:
+            asked = true;
             // A title set after the map is announced by a property change.
             XSelectInput(connection, event.xcreatewindow.window, PropertyChangeMask);
             break;
@@ -98,6 +99,7 @@ void CWindowWatch::Pump()
                     firstMap = now;
                 mapped[event.xmap.window] = now;
                 Consider(event.xmap.window);
+                asked = true;
             }
             break;
         case UnmapNotify:
@@ -105,14 +107,24 @@ void CWindowWatch::Pump()
             const Window gone =
                 event.type == UnmapNotify ? event.xunmap.window : event.xdestroywindow.window;
             mapped.erase(gone);
-            if (gone == window)
-                window = 0;
+            if (gone == window || gone == windowTop)
+                window = windowTop = 0;
             break;
         }
+        case ConfigureNotify:
+            // A window manager places its frame after it has mapped it.
+            if (window != 0 && event.xconfigure.window == windowTop) {
+                ReadGeometry();
+                asked = true;
+            }
+            break;
         case PropertyNotify:
-            if ((event.xproperty.atom == XA_WM_NAME || event.xproperty.atom == netName) &&
-                mapped.count(event.xproperty.window) != 0)
-                Consider(event.xproperty.window);
+            if (event.xproperty.atom == XA_WM_NAME || event.xproperty.atom == netName) {
+                // The window may also be inside a window manager's frame.
+                for (const auto& entry : mapped)
+                    Consider(entry.first);
+                asked = true;
+            }
             break;
         case ClientMessage:
             if (event.xclient.message_type == protocols &&
@@ -131,6 +143,8 @@ void CWindowWatch::Pump()
             break;
         }
     }
+    if (asked)
+        RequestsSucceeded(connection);
 }
 
 void CWindowWatch::ConsiderDamage(int x, int y, int areaWidth, int areaHeight,
@@ -143,19 +157,27 @@ void CWindowWatch::ConsiderDamage(int x, int y, int areaWidth, int areaHeight,
         frames.push_back(now);
 }
 
-std::string CWindowWatch::TitleOf(unsigned long candidate)
+void CWindowWatch::Consider(unsigned long top)
 {
-    return ReadWindowTitle(connection, candidate);
-}
-
-void CWindowWatch::Consider(unsigned long candidate)
-{
-    if (candidate == window || TitleOf(candidate) != title)
+    if (top == windowTop || title.empty())
+        return;
+    const unsigned long candidate = FindTitledWindow(connection, top, title);
+    if (candidate == 0)
         return;
     window = candidate;
-    windowMap = mapped[candidate];
+    windowTop = top;
+    windowMap = mapped[top];
     ++mapCount;
     frames.clear();
+    ReadGeometry();
+    if (closeRequested)
+        SendClose();
+    if (pingSerial != 0)
+        SendPing();
+}
+
+void CWindowWatch::ReadGeometry()
+{
     Window child = 0;
     XTranslateCoordinates(connection, window, root, 0, 0, &originX, &originY, &child);
     XWindowAttributes attributes;
@@ -163,10 +185,6 @@ void CWindowWatch::Consider(unsigned long candidate)
         width = attributes.width;
         height = attributes.height;
     }
-    if (closeRequested)
-        SendClose();
-    if (pingSerial != 0)
-        SendPing();
 }
 
 void CWindowWatch::RequestClose()
@@ -174,6 +192,7 @@ void CWindowWatch::RequestClose()
     closeRequested = true;
     if (window != 0)
         SendClose();
+    RequestsSucceeded(connection);
 }
 
 void CWindowWatch::Ping()
@@ -184,6 +203,7 @@ void CWindowWatch::Ping()
     pong.reset();
     if (window != 0)
         SendPing();
+    RequestsSucceeded(connection);
 }
 
 void CWindowWatch::SendClose()
@@ -211,4 +231,4 @@ bool CWindowWatch::MovePointer(int x, int y)
 
 void CWindowWatch::Flush() { XFlush(connection); }
 
-void CWindowWatch::Sync() { XSync(connection, False); }
+void CWindowWatch::Sync() { RequestsSucceeded(connection); }
