@@ -10,6 +10,7 @@
 
 #include "app/koch.h"
 #include "render/screen.h"
+#include "tests/support/block_screen.h"
 
 namespace {
 
@@ -103,10 +104,8 @@ void CLeafRecorder::ReadFrame(std::vector<std::uint32_t>& into)
 // holds the previous frame again, or, on a match, the frame.
 bool CLeafRecorder::LineToGivesFrame(int x, int y)
 {
-    CScreen drawn;
-    drawn.width = screen.width;
-    drawn.height = screen.height;
-    drawn.pixels = reinterpret_cast<CColor*>(scratch.data());
+    CScreen drawn =
+        ScreenOverBlock(reinterpret_cast<CColor*>(scratch.data()), screen.width, screen.height);
     drawn.DrawLine(endX, endY, x, y, CColor(opaqueWhite));
     if (scratch == frame)
         return true;
