@@ -2,80 +2,85 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
-#include <sstream>
+#include <sys/wait.h>
 #include <vector>
 
 namespace {
 
-// The picture's layout in SVG units: two panels side by side.
-constexpr double kPanelWidth = 400;
-constexpr double kPanelHeight = 260;
-constexpr double kLeft = 70;
-constexpr double kTop = 50;
-constexpr double kGap = 90;
-constexpr double kLowestShare = 1e-4;  // the bottom of the logarithmic scale
-constexpr double kLongestMs = 40;      // the target, drawn as a dashed line
+constexpr double kLongestMs = 40;  // the target, drawn as a dashed line
 
-struct Axes {
-    double left;
-    double fromMs;
-    double toMs;
-
-    double X(double ms) const { return left + (ms - fromMs) / (toMs - fromMs) * kPanelWidth; }
-    static double Y(double share)
-    {
-        return kTop + std::log10(share) / std::log10(kLowestShare) * kPanelHeight;
-    }
-};
-
-// The share of intervals at least as long as each one, as a staircase.
-std::string Staircase(std::vector<double> intervals, const Axes& axes)
+// One block of the data file: for each interval length, in steps of 0.01 ms
+// and in increasing order, the share of intervals at least as long. Only the
+// lengths that occur are written: a run of thousands of frames has a few
+// hundred, and the picture stays small. Blocks are apart by two empty lines,
+// which makes each one an "index" for gnuplot.
+void WriteBlock(std::ostream& data, const char* title, std::vector<double> intervals)
 {
+    for (double& interval : intervals)
+        interval = std::round(interval * 100) / 100;
     std::sort(intervals.begin(), intervals.end());
     const double count = static_cast<double>(intervals.size());
-    std::ostringstream points;
-    points << axes.X(axes.fromMs) << ',' << Axes::Y(1);
-    for (size_t i = 0; i < intervals.size(); ++i) {
-        const double x = axes.X(std::clamp(intervals[i], axes.fromMs, axes.toMs));
-        points << ' ' << x << ',' << Axes::Y((count - static_cast<double>(i)) / count);
-        if (i + 1 < intervals.size())
-            points << ' ' << x << ',' << Axes::Y((count - static_cast<double>(i) - 1) / count);
-    }
-    return points.str();
+    data << "# " << title << ": interval (ms), share at least this long\n";
+    for (size_t i = 0; i < intervals.size(); ++i)
+        if (i == 0 || intervals[i] != intervals[i - 1])
+            data << intervals[i] << ' ' << (count - static_cast<double>(i)) / count << '\n';
+    data << "\n\n";
 }
 
-void Panel(std::ostream& svg, const char* phase, const std::vector<double>& real,
-           const std::vector<double>& bare, const Axes& axes)
+// gnuplot takes '' for a ' inside a single-quoted string.
+std::string Quoted(const std::string& text)
 {
-    svg << "<text x='" << axes.left + kPanelWidth / 2 << "' y='" << kTop - 12
-        << "' text-anchor='middle' font-weight='bold'>" << phase << "</text>\n";
-    // One grid line a decade, from 1 down to kLowestShare.
-    const int decades = static_cast<int>(std::lround(-std::log10(kLowestShare)));
-    for (int decade = 0; decade <= decades; ++decade) {
-        const double share = std::pow(10.0, -decade);
-        svg << "<line x1='" << axes.left << "' x2='" << axes.left + kPanelWidth << "' y1='"
-            << Axes::Y(share) << "' y2='" << Axes::Y(share) << "' stroke='#ddd'/>\n";
-        svg << "<text x='" << axes.left - 6 << "' y='" << Axes::Y(share) + 4
-            << "' text-anchor='end'>" << share << "</text>\n";
-    }
-    for (int tick = static_cast<int>(std::ceil(axes.fromMs / 5)); tick * 5.0 <= axes.toMs; ++tick) {
-        const double ms = tick * 5.0;
-        svg << "<line x1='" << axes.X(ms) << "' x2='" << axes.X(ms) << "' y1='" << kTop << "' y2='"
-            << kTop + kPanelHeight << "' stroke='#ddd'/>\n";
-        svg << "<text x='" << axes.X(ms) << "' y='" << kTop + kPanelHeight + 16
-            << "' text-anchor='middle'>" << ms << "</text>\n";
-    }
-    svg << "<line x1='" << axes.X(kLongestMs) << "' x2='" << axes.X(kLongestMs) << "' y1='" << kTop
-        << "' y2='" << kTop + kPanelHeight << "' stroke='#888' stroke-dasharray='4 3'/>\n";
-    svg << "<polyline fill='none' stroke='#1f77b4' stroke-width='1.5' points='"
-        << Staircase(bare, axes) << "'/>\n";
-    svg << "<polyline fill='none' stroke='#d62728' stroke-width='1.5' points='"
-        << Staircase(real, axes) << "'/>\n";
-    svg << "<rect x='" << axes.left << "' y='" << kTop << "' width='" << kPanelWidth << "' height='"
-        << kPanelHeight << "' fill='none' stroke='#444'/>\n";
-    svg << "<text x='" << axes.left + kPanelWidth / 2 << "' y='" << kTop + kPanelHeight + 36
-        << "' text-anchor='middle'>interval between presented frames (ms)</text>\n";
+    std::string quoted = "'";
+    for (const char c : text)
+        quoted += c == '\'' ? std::string("''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// fsteps: the share drops at each interval and holds until the next one. The
+// y range ends at 1e-4: a share of one interval in ten thousand.
+std::string Script(const std::string& svgPath, const std::string& dataPath, double toMs)
+{
+    const std::string data = Quoted(dataPath);
+    const std::string line = " with fsteps lw 1.5 lc rgb ";
+    return "set terminal svg size 980,420 font 'sans,12' background '#ffffff'\n"
+           "set output " +
+           Quoted(svgPath) +
+           "\n"
+           "set multiplot layout 1,2\n"
+           "set logscale y\n"
+           "set yrange [1e-4:1]\n"
+           "set xrange [15:" +
+           std::to_string(toMs) +
+           "]\n"
+           "set grid\n"
+           "set key top right Left reverse\n"
+           "set xlabel 'interval between presented frames (ms)'\n"
+           "set ylabel 'share of intervals at least this long'\n"
+           "set arrow from " +
+           std::to_string(kLongestMs) + ", graph 0 to " + std::to_string(kLongestMs) +
+           ", graph 1 nohead dashtype 2 lc rgb '#888888'\n"
+           "set title 'animation: 1024 frames a run'\n"
+           "plot " +
+           data + " index 0" + line + "'#d62728' title 'trevane2', " + data + " index 1" + line +
+           "'#1f77b4' title 'bare program', NaN with lines dashtype 2 lc rgb '#888888' "
+           "title '40 ms, the longest interval allowed'\n"
+           "set title 'display phase: about 6 s a run'\n"
+           "unset ylabel\n"
+           "plot " +
+           data + " index 2" + line + "'#d62728' notitle, " + data + " index 3" + line +
+           "'#1f77b4' notitle\n"
+           "unset multiplot\n";
+}
+
+std::string DataPathFor(const std::string& svgPath)
+{
+    const std::string svg = ".svg";
+    if (svgPath.size() > svg.size() &&
+        svgPath.compare(svgPath.size() - svg.size(), svg.size(), svg) == 0)
+        return svgPath.substr(0, svgPath.size() - svg.size()) + ".dat";
+    return svgPath + ".dat";
 }
 
 }  // namespace
@@ -89,33 +94,34 @@ bool WriteIntervalPlot(const std::string& path, const FrameIntervals& real,
         for (const double interval : *intervals)
             longest = std::max(longest, interval);
     const double toMs = std::ceil(longest / 5) * 5 + 2;
-    const Axes animation{kLeft, 15, toMs};
-    const Axes display{kLeft + kPanelWidth + kGap, 15, toMs};
 
-    std::ofstream svg(path);
-    svg << "<svg xmlns='http://www.w3.org/2000/svg' width='" << 2 * kPanelWidth + kGap + kLeft + 20
-        << "' height='" << kTop + kPanelHeight + 80
-        << "' font-family='sans-serif' font-size='12'>\n"
-        << "<rect width='100%' height='100%' fill='white'/>\n";
-    Panel(svg, "animation: 1024 frames a run", real.animation, bare.animation, animation);
-    Panel(svg, "display phase: about 6 s a run", real.display, bare.display, display);
-    svg << "<text x='18' y='" << kTop + kPanelHeight / 2 << "' transform='rotate(-90 18 "
-        << kTop + kPanelHeight / 2
-        << ")' text-anchor='middle'>share of intervals at least this long</text>\n";
-    const double legendY = kTop + kPanelHeight + 62;
-    svg << "<line x1='" << kLeft << "' x2='" << kLeft + 30 << "' y1='" << legendY - 4 << "' y2='"
-        << legendY - 4 << "' stroke='#d62728' stroke-width='2'/><text x='" << kLeft + 36 << "' y='"
-        << legendY << "'>trevane2</text>\n";
-    svg << "<line x1='" << kLeft + 120 << "' x2='" << kLeft + 150 << "' y1='" << legendY - 4
-        << "' y2='" << legendY - 4 << "' stroke='#1f77b4' stroke-width='2'/><text x='"
-        << kLeft + 156 << "' y='" << legendY << "'>bare program</text>\n";
-    svg << "<line x1='" << kLeft + 270 << "' x2='" << kLeft + 300 << "' y1='" << legendY - 4
-        << "' y2='" << legendY - 4 << "' stroke='#888' stroke-dasharray='4 3'/><text x='"
-        << kLeft + 306 << "' y='" << legendY << "'>40 ms, the longest interval allowed</text>\n";
-    svg << "</svg>\n";
-    svg.close();
-    if (!svg) {
-        error = "cannot write " + path;
+    const std::string dataPath = DataPathFor(path);
+    std::ofstream data(dataPath);
+    WriteBlock(data, "trevane2, animation", real.animation);
+    WriteBlock(data, "bare program, animation", bare.animation);
+    WriteBlock(data, "trevane2, display phase", real.display);
+    WriteBlock(data, "bare program, display phase", bare.display);
+    data.close();
+    if (!data) {
+        error = "cannot write " + dataPath;
+        return false;
+    }
+
+    // gnuplot reads its script on standard input; its own messages go to
+    // standard error, where the driver's reports go.
+    FILE* gnuplot = popen("gnuplot", "w");
+    if (gnuplot == nullptr) {
+        error = "cannot start gnuplot";
+        return false;
+    }
+    const std::string script = Script(path, dataPath, toMs);
+    const bool sent = std::fputs(script.c_str(), gnuplot) >= 0;
+    const int status = pclose(gnuplot);
+    if (!sent || status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        error = "gnuplot did not draw " + path + " from " + dataPath +
+                (WIFEXITED(status) && WEXITSTATUS(status) == 127
+                     ? " (gnuplot is missing; Debian: apt-get install gnuplot-nox)"
+                     : "");
         return false;
     }
     return true;

@@ -8,32 +8,25 @@
 #include <vector>
 
 #include "render/screen.h"
+#include "tests/support/block_screen.h"
 
 namespace {
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 
-// A screen whose pixels point at a block owned here; window, renderer and
-// texture stay null because nothing below presents.
-class CBlock {
-public:
-    CBlock() : storage(static_cast<std::size_t>(kWidth) * kHeight)
+// A screen over a block owned here; nothing below presents.
+struct CBlock {
+    CBlock()
+        : storage(static_cast<std::size_t>(kWidth) * kHeight),
+          target(ScreenOverBlock(storage.data(), kWidth, kHeight))
     {
-        target.width = kWidth;
-        target.height = kHeight;
-        target.window = nullptr;
-        target.renderer = nullptr;
-        target.texture = nullptr;
-        target.pixels = storage.data();
     }
 
     size_t Bytes() const { return storage.size() * sizeof(CColor); }
 
+    std::vector<CColor> storage;  // before target, which points into it
     CScreen target;
-
-private:
-    std::vector<CColor> storage;
 };
 
 struct Line {

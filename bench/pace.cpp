@@ -15,6 +15,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <getopt.h>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "bench/compare.h"
 #include "bench/flood.h"
 #include "bench/soak.h"
+#include "tests/support/number_text.h"
 
 namespace {
 
@@ -39,13 +41,10 @@ int Usage()
     return 1;
 }
 
-}  // namespace
-
-int main(int argc, char* argv[])
-{
-    if (argc < 2)
-        return Usage();
-    const std::string mode = argv[1];
+// What the command line asks for: the mode, its options (each mode reads its
+// own and ignores the rest) and the programs' paths.
+struct COptions {
+    std::string mode;
     int pairs = 3;
     double sampleSeconds = 5;
     double minutes = 3;
@@ -56,49 +55,121 @@ int main(int argc, char* argv[])
     std::string plotPath;
     FloodPlan flood;
     std::vector<std::string> paths;
-    for (int i = 2; i < argc; ++i) {
-        const std::string option = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (option == "--pairs" && hasValue)
-            pairs = std::atoi(argv[++i]);
-        else if (option == "--sample" && hasValue)
-            sampleSeconds = std::atof(argv[++i]);
-        else if (option == "--minutes" && hasValue)
-            minutes = std::atof(argv[++i]);
-        else if (option == "--events" && hasValue)
-            events = std::atoi(argv[++i]);
-        else if (option == "--real-title" && hasValue)
-            realTitle = argv[++i];
-        else if (option == "--bare-title" && hasValue)
-            bareTitle = argv[++i];
-        else if (option == "--title" && hasValue)
-            title = argv[++i];
-        else if (option == "--kind" && hasValue)
-            flood.kind = argv[++i];
-        else if (option == "--rate" && hasValue)
-            flood.rate = std::atof(argv[++i]);
-        else if (option == "--seconds" && hasValue)
-            flood.floodSeconds = std::atof(argv[++i]);
-        else if (option == "--close-at" && hasValue)
-            flood.closeAtSeconds = std::atof(argv[++i]);
-        else if (option == "--plot" && hasValue)
-            plotPath = argv[++i];
-        else if (option.rfind("--", 0) == 0)
-            return Usage();
-        else
-            paths.push_back(option);
+};
+
+// Reads the value of the option found; false, with a line saying why, if a
+// number is not one.
+bool ReadValue(int found, const char* name, const char* value, COptions& options)
+{
+    bool read = true;
+    switch (found) {
+    case 'p':
+        read = ReadNumber(value, options.pairs);
+        break;
+    case 's':
+        read = ReadNumber(value, options.sampleSeconds);
+        break;
+    case 'm':
+        read = ReadNumber(value, options.minutes);
+        break;
+    case 'e':
+        read = ReadNumber(value, options.events);
+        break;
+    case 'R':
+        options.realTitle = value;
+        break;
+    case 'B':
+        options.bareTitle = value;
+        break;
+    case 't':
+        options.title = value;
+        break;
+    case 'k':
+        options.flood.kind = value;
+        break;
+    case 'r':
+        read = ReadNumber(value, options.flood.rate);
+        break;
+    case 'S':
+        read = ReadNumber(value, options.flood.floodSeconds);
+        break;
+    case 'c':
+        read = ReadNumber(value, options.flood.closeAtSeconds);
+        break;
+    case 'P':
+        options.plotPath = value;
+        break;
+    default:
+        return false;
     }
+    if (!read)
+        (void)std::fprintf(stderr, "trevane_pace: --%s takes a number, not \"%s\"\n", name, value);
+    return read;
+}
+
+bool Parse(int argc, char* argv[], COptions& options)
+{
+    if (argc < 2)
+        return false;
+    options.mode = argv[1];
+    // Long options only; the letters are just the values getopt_long returns.
+    const option known[] = {
+        {"pairs", required_argument, nullptr, 'p'},
+        {"sample", required_argument, nullptr, 's'},
+        {"minutes", required_argument, nullptr, 'm'},
+        {"events", required_argument, nullptr, 'e'},
+        {"real-title", required_argument, nullptr, 'R'},
+        {"bare-title", required_argument, nullptr, 'B'},
+        {"title", required_argument, nullptr, 't'},
+        {"kind", required_argument, nullptr, 'k'},
+        {"rate", required_argument, nullptr, 'r'},
+        {"seconds", required_argument, nullptr, 'S'},
+        {"close-at", required_argument, nullptr, 'c'},
+        {"plot", required_argument, nullptr, 'P'},
+        {nullptr, 0, nullptr, 0},
+    };
+    // The mode stands where getopt_long expects the program's name; options
+    // and paths may come in any order after it. getopt_long's own messages
+    // would name the mode as the program: this says what was wrong instead.
+    opterr = 0;
+    int found = 0;
+    int index = 0;
+    while ((found = getopt_long(argc - 1, argv + 1, "", known, &index)) != -1) {
+        if (found == '?') {
+            (void)std::fprintf(stderr, "trevane_pace: %s is no option, or lacks its value\n",
+                               argv[optind]);
+            return false;
+        }
+        if (!ReadValue(found, known[index].name, optarg, options))
+            return false;
+    }
+    options.paths.assign(argv + 1 + optind, argv + argc);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    COptions options;
+    if (!Parse(argc, argv, options))
+        return Usage();
     // Our own X connections and pipes to programs that end must not end us.
     (void)std::signal(SIGPIPE, SIG_IGN);
 
-    if (mode == "compare" && paths.size() == 2 && pairs >= 1 && sampleSeconds > 0)
-        return Compare({paths[0], realTitle, "trevane2"}, {paths[1], bareTitle, "bare"}, pairs,
-                       sampleSeconds, plotPath);
-    if (mode == "soak" && paths.size() == 1 && minutes > 0)
-        return Soak({paths[0], title, "soak"}, minutes);
-    if (mode == "burst" && paths.size() == 1 && events >= 1)
-        return Burst({paths[0], title, "burst"}, events);
-    if (mode == "flood" && paths.size() == 1 && flood.rate >= 0 && flood.floodSeconds > 0)
-        return Flood({paths[0], title, "flood"}, flood);
+    const std::string& mode = options.mode;
+    const std::vector<std::string>& paths = options.paths;
+    const std::string& title = options.title;
+    if (mode == "compare" && paths.size() == 2 && options.pairs >= 1 && options.sampleSeconds > 0)
+        return Compare({paths[0], options.realTitle, "trevane2"},
+                       {paths[1], options.bareTitle, "bare"}, options.pairs, options.sampleSeconds,
+                       options.plotPath);
+    if (mode == "soak" && paths.size() == 1 && options.minutes > 0)
+        return Soak({paths[0], title, "soak"}, options.minutes);
+    if (mode == "burst" && paths.size() == 1 && options.events >= 1)
+        return Burst({paths[0], title, "burst"}, options.events);
+    if (mode == "flood" && paths.size() == 1 && options.flood.rate >= 0 &&
+        options.flood.floodSeconds > 0)
+        return Flood({paths[0], title, "flood"}, options.flood);
     return Usage();
 }

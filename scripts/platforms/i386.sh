@@ -18,18 +18,15 @@
 # with the reference to the pixel.
 i386_picture_test='^EachPhase/EndOfRun\.TakenAfterTheCurveWithStatusZero/CloseRequestInDisplayPhase$'
 
-# The build's and the tests' packages, less the tools that only ever run on the
-# host around a build and what only the host's tests and benchmarks need (a
-# window manager, a Wayland compositor, the desktop file validators, DAMAGE
-# for the frame pacing), plus build-essential.
+# The build's and the tests' packages, less what only the host's tests and
+# benchmarks need (a window manager, a Wayland compositor, the desktop file
+# validators, DAMAGE for the frame pacing), plus build-essential.
 i386_root_packages() {
     local package
     printf '%s\n' build-essential
     for package in $TREVANE_BUILD_PACKAGES $TREVANE_TEST_PACKAGES; do
         case $package in
-        git | clang-format | clang-tidy | mmdebstrap | qemu-* | wine* | *-mingw-w64* | \
-            *-aarch64-linux-gnu | imagemagick | xdotool | x11-utils | valgrind | weston | openbox | \
-            desktop-file-utils | appstream | libxdamage-dev) ;;
+        weston | openbox | desktop-file-utils | appstream | libxdamage-dev) ;;
         *) printf '%s\n' "$package" ;;
         esac
     done

@@ -79,8 +79,8 @@ web_run_browser_tests() {
     mkdir -p "$web_out"
     # Debian's python3 with Debian's selenium, whichever python3 comes first on PATH.
     if ! TREVANE_WEB_BUILD=$web_site TREVANE_WEB_OUTPUT=$web_out \
-        TREVANE_FRAME_CHECK=$TREVANE_ROOT/$web_tools/tests/e2e/trevane_frame_check \
-        TREVANE_PICTURE_COMPARE=$TREVANE_ROOT/$web_tools/tests/web/trevane_picture_compare \
+        TREVANE_FRAME_CHECK=$TREVANE_ROOT/$web_tools/tests/tools/trevane_frame_check \
+        TREVANE_PICTURE_COMPARE=$TREVANE_ROOT/$web_tools/tests/tools/trevane_picture_compare \
         TREVANE_REFERENCE=$TREVANE_ROOT/tests/data/koch.pbm \
         /usr/bin/python3 "$TREVANE_ROOT/tests/web/browser_test.py" >"$log" 2>&1; then
         cat "$log"

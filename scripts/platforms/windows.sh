@@ -137,7 +137,7 @@ windows_check_report_line() {
 windows_check_window() {
     say "running trevane2.exe under wine in a private Xvfb until the curve is finished (about 25 s)"
     # The last leaf is the only one that reaches (639, 240).
-    "$TREVANE_ROOT/$windows_tools/tests/support/trevane_xprobe" --wait-seconds 20.48 \
+    "$TREVANE_ROOT/$windows_tools/tests/tools/trevane_xprobe" --wait-seconds 20.48 \
         --wait-pixel 639,240 --png "$windows_out/window.png" \
         --expect "$TREVANE_ROOT/tests/data/koch.pbm" "$(command -v wine)" "$windows_exe" \
         >"$windows_out/xprobe.txt" 2>"$windows_out/xprobe.log" || {

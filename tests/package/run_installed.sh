@@ -1,6 +1,6 @@
 #!/bin/bash
 # Runs inside a clean Debian root (scripts/test-package), started by
-# trevane_xprobe through run_package: installs the package with apt, then runs
+# trevane_xprobe through run_in_root: installs the package with apt, then runs
 # trevane2 by name from PATH as a user would. Apt's output goes to a log, so
 # that what trevane_xprobe reads on standard output, and the exit status, are
 # the program's own.

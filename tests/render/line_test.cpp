@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "render/screen.h"
+#include "tests/support/block_screen.h"
 
 namespace {
 
@@ -18,11 +19,10 @@ const CColor kPaper(0x12345678u);  // a value no line writes, to see what was to
 // A block of its own on a local screen: the rasteriser needs no window.
 class Block {
 public:
-    Block(int w, int h) : storage(static_cast<size_t>(w * h), kPaper)
+    Block(int w, int h)
+        : storage(static_cast<size_t>(w * h), kPaper),
+          surface(ScreenOverBlock(storage.data(), w, h))
     {
-        surface.width = w;
-        surface.height = h;
-        surface.pixels = storage.data();
     }
 
     std::set<Pixel> Inked() const
@@ -42,8 +42,8 @@ public:
                            [](CColor c) { return c == kInk || c == kPaper; });
     }
 
+    std::vector<CColor> storage;  // before surface, which points into it
     CScreen surface;
-    std::vector<CColor> storage;
 };
 
 struct LineCase {

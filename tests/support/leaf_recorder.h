@@ -6,7 +6,7 @@
 // It needs a screen that is set up (Init and CreateBuffer) on a renderer that
 // can read its frames back: the in-process tests' dummy video driver with the
 // software renderer. An executable that links it takes over SDL_Delay and
-// SDL_RenderPresent (the linker prefers the definitions in leaf_recorder.cpp
+// SDL_RenderPresent (the linker prefers the definitions in leaf_recorder_sdl.cpp
 // to libSDL2's), and SDL_PumpEvents to note when it is called: while a
 // recording runs, a pause looks at the frame just presented instead of
 // sleeping, so a whole run takes no time. Otherwise all three do what SDL's
@@ -60,6 +60,9 @@ public:
     // The leaves list: '#' comment lines, then one leaf a line, "x0 y0 x1 y1".
     static void WriteList(std::ostream& out, const std::vector<Leaf>& leaves);
     static bool ReadList(const std::string& path, std::vector<Leaf>& leaves, std::string& error);
+
+    // The recording under way, for the SDL overrides; null between recordings.
+    static CLeafRecorder* active;
 
     // Called from SDL_RenderPresent, SDL_Delay and SDL_PumpEvents while recording.
     void OnPresent()

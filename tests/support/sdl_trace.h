@@ -1,8 +1,8 @@
 // CSdlTrace reads the trace that tests/support/sdl_shim.cpp writes for
 // TREVANE_TRACE: one line per SDL call of a run that matters for its order.
-// The end-to-end tests and the benchmark driver count and order the calls
-// with it. A file still being written may be read: a last line without its
-// newline is left for the next read.
+// The end-to-end tests count and order the calls with it. A file still being
+// written may be read: a last line without its newline is left for the next
+// read.
 #pragma once
 
 #include <cstddef>

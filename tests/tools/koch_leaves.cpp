@@ -6,12 +6,16 @@
 //   trevane_koch_leaves FILE
 #include <cstdio>
 #include <fstream>
+#include <getopt.h>
 
 #include "tests/support/leaf_recorder.h"
 
 int main(int argc, char* argv[])
 {
-    if (argc != 2) {
+    // The tool takes no options: getopt_long refuses any, so that a mistyped
+    // one is not taken for a file name.
+    const option none[] = {{nullptr, 0, nullptr, 0}};
+    if (getopt_long(argc, argv, "", none, nullptr) != -1 || argc - optind != 1) {
         (void)std::fprintf(stderr, "usage: trevane_koch_leaves FILE\n");
         return 2;
     }
@@ -22,7 +26,8 @@ int main(int argc, char* argv[])
     if (!recorder.faults.empty())
         return 1;
 
-    std::ofstream out(argv[1]);
+    const char* const path = argv[optind];
+    std::ofstream out(path);
     out << "# The leaves of Trevane 2's Koch curve from (0, 240) to (639, 240), depth 5,\n"
            "# in drawing order, one a line: x0 y0 x1 y1, the end points truncated to\n"
            "# pixels as the curve hands them to the line rasteriser.\n"
@@ -30,7 +35,7 @@ int main(int argc, char* argv[])
     CLeafRecorder::WriteList(out, recorder.leaves);
     out.close();
     if (!out) {
-        (void)std::fprintf(stderr, "cannot write %s\n", argv[1]);
+        (void)std::fprintf(stderr, "cannot write %s\n", path);
         return 1;
     }
     return 0;

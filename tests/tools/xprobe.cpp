@@ -24,10 +24,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <getopt.h>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "tests/support/number_text.h"
 #include "tests/support/program_run.h"
 
 namespace {
@@ -56,37 +58,92 @@ struct COptions {
     std::exit(2);
 }
 
+[[noreturn]] void Fail(const std::string& message)
+{
+    (void)std::fprintf(stderr, "trevane_xprobe: %s\n", message.c_str());
+    std::exit(1);
+}
+
+// A value that is not a number ends the tool as a wrong command line does.
+[[noreturn]] void NotANumber(const char* option, const char* text)
+{
+    (void)std::fprintf(stderr, "trevane_xprobe: --%s takes a number, not \"%s\"\n", option, text);
+    Usage();
+}
+
+double Seconds(const char* option, const char* text)
+{
+    double seconds = 0;
+    if (!ReadNumber(text, seconds))
+        NotANumber(option, text);
+    return seconds;
+}
+
+// X,Y: two whole numbers with one comma between them.
+void ReadPixel(const char* text, COptions& options)
+{
+    const std::string value = text;
+    const std::string::size_type comma = value.find(',');
+    if (comma == std::string::npos || !ReadNumber(value.substr(0, comma).c_str(), options.pixelX) ||
+        !ReadNumber(value.substr(comma + 1).c_str(), options.pixelY)) {
+        (void)std::fprintf(stderr, "trevane_xprobe: --wait-pixel takes X,Y, not \"%s\"\n", text);
+        Usage();
+    }
+}
+
 COptions Parse(int argc, char* argv[])
 {
+    enum { title = 1, windowSeconds, waitSeconds, waitPixel, pbm, png, frames, every, expect };
+    const option known[] = {
+        {"title", required_argument, nullptr, title},
+        {"window-seconds", required_argument, nullptr, windowSeconds},
+        {"wait-seconds", required_argument, nullptr, waitSeconds},
+        {"wait-pixel", required_argument, nullptr, waitPixel},
+        {"pbm", required_argument, nullptr, pbm},
+        {"png", required_argument, nullptr, png},
+        {"frames", required_argument, nullptr, frames},
+        {"every", required_argument, nullptr, every},
+        {"expect", required_argument, nullptr, expect},
+        {nullptr, 0, nullptr, 0},
+    };
     COptions options;
-    int at = 1;
-    for (; at < argc && std::string(argv[at]).rfind("--", 0) == 0; ++at) {
-        const std::string flag = argv[at];
-        if (at + 1 >= argc)
-            Usage();
-        const std::string value = argv[++at];
-        if (flag == "--title")
-            options.title = value;
-        else if (flag == "--window-seconds")
-            options.windowSeconds = std::stod(value);
-        else if (flag == "--wait-seconds")
-            options.waitSeconds = std::stod(value);
-        else if (flag == "--wait-pixel" &&
-                 std::sscanf(value.c_str(), "%d,%d", &options.pixelX, &options.pixelY) == 2)
-            continue;
-        else if (flag == "--pbm")
-            options.pbmPath = value;
-        else if (flag == "--png")
-            options.pngPath = value;
-        else if (flag == "--frames")
-            options.framesDirectory = value;
-        else if (flag == "--every")
-            options.everySeconds = std::stod(value);
-        else if (flag == "--expect")
-            options.expectedPath = value;
-        else
-            Usage();
+    // "+": the options end at PROGRAM; what follows it is the program's own.
+    int found = 0;
+    int index = 0;
+    while ((found = getopt_long(argc, argv, "+", known, &index)) != -1) {
+        switch (found) {
+        case title:
+            options.title = optarg;
+            break;
+        case windowSeconds:
+            options.windowSeconds = Seconds(known[index].name, optarg);
+            break;
+        case waitSeconds:
+            options.waitSeconds = Seconds(known[index].name, optarg);
+            break;
+        case waitPixel:
+            ReadPixel(optarg, options);
+            break;
+        case pbm:
+            options.pbmPath = optarg;
+            break;
+        case png:
+            options.pngPath = optarg;
+            break;
+        case frames:
+            options.framesDirectory = optarg;
+            break;
+        case every:
+            options.everySeconds = Seconds(known[index].name, optarg);
+            break;
+        case expect:
+            options.expectedPath = optarg;
+            break;
+        default:
+            Usage();  // getopt_long has said what was wrong
+        }
     }
+    int at = optind;
     if (at >= argc ||
         (options.pbmPath.empty() && options.pngPath.empty() && options.expectedPath.empty()) ||
         options.everySeconds <= 0)
@@ -94,12 +151,6 @@ COptions Parse(int argc, char* argv[])
     options.program = argv[at++];
     options.arguments.assign(argv + at, argv + argc);
     return options;
-}
-
-[[noreturn]] void Fail(const std::string& message)
-{
-    (void)std::fprintf(stderr, "trevane_xprobe: %s\n", message.c_str());
-    std::exit(1);
 }
 
 // The frames of a recording, written as they are captured; the list of their

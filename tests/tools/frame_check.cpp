@@ -11,6 +11,7 @@
 // frame and why, and exits with status 1.
 #include <cstdio>
 #include <cstdlib>
+#include <getopt.h>
 #include <string>
 
 #include "tests/support/koch_prefixes.h"
@@ -28,7 +29,10 @@ namespace {
 
 int main(int argc, char* argv[])
 {
-    if (argc < 2) {
+    // The tool takes no options: getopt_long refuses any, so that a mistyped
+    // one is not taken for a file name.
+    const option none[] = {{nullptr, 0, nullptr, 0}};
+    if (getopt_long(argc, argv, "", none, nullptr) != -1 || argc - optind < 1) {
         (void)std::fprintf(stderr, "usage: trevane_frame_check FRAME.png...\n");
         return 2;
     }
@@ -39,7 +43,7 @@ int main(int argc, char* argv[])
 
     int previous = 0;
     int largestStep = 0;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = optind; i < argc; ++i) {
         CPicture frame;
         if (!frame.ReadPng(argv[i], error))
             Fail(error);
@@ -50,7 +54,7 @@ int main(int argc, char* argv[])
         if (leaves < previous)
             Fail(std::string(argv[i]) + " shows " + std::to_string(leaves) +
                  " leaves, the frame before it " + std::to_string(previous));
-        if (i > 1 && leaves - previous > largestStep)
+        if (i > optind && leaves - previous > largestStep)
             largestStep = leaves - previous;
         std::printf("%s %d\n", argv[i], leaves);
         previous = leaves;
@@ -59,6 +63,6 @@ int main(int argc, char* argv[])
         Fail("the last frame shows " + std::to_string(previous) + " of the " +
              std::to_string(prefixes.LeafCount()) + " leaves");
     std::printf("%d frames, each the curve after some leaf, in order; at most %d leaves apart\n",
-                argc - 1, largestStep);
+                argc - optind, largestStep);
     return 0;
 }

@@ -1,0 +1,43 @@
+// What the SDL shim's files share (sdl_shim.cpp): the real SDL functions,
+// the injected failures, the trace, and whether the shim's operator delete[]
+// is the one in force. Only the shim includes it.
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <dlfcn.h>
+
+// Hidden: the shim gives a program SDL's functions and operator delete[], and
+// no names of its own.
+#pragma GCC visibility push(hidden)
+namespace shim {
+
+// The next definition of name after the shim's: SDL's own.
+template <typename Function> Function Real(const char* name)
+{
+    void* found = dlsym(RTLD_NEXT, name);
+    if (found == nullptr) {
+        (void)std::fprintf(stderr, "trevane sdl shim: no real %s: %s\n", name, dlerror());
+        std::abort();
+    }
+    return reinterpret_cast<Function>(found);
+}
+
+// Counts the calls of one function; true on the call that must fail
+// (TREVANE_FAIL), after setting SDL's error text for it.
+bool FailThisCall(const char* function, long& calls);
+
+// One line of the trace (TREVANE_TRACE): the time, then format's text.
+void Trace(const char* format, ...);
+
+// The block last handed to SDL_UpdateTexture: the one delete[] worth a line.
+void NoteBlock(const void* pixels);
+// Writes the delete[] line if pointer is that block.
+void TraceDelete(void* pointer);
+
+// Whether the process's operator delete[] is the shim's: not when
+// AddressSanitizer's runtime was loaded first.
+bool DeleteIsOurs();
+
+}  // namespace shim
+#pragma GCC visibility pop
