@@ -121,3 +121,27 @@ run_ctest() {
     shift
     (cd "$dir" && ctest "$@")
 }
+
+# A cached folder's name as a person types it: ~ for the home folder.
+cached_short() {
+    printf '%s' "${1/#"$HOME"/\~}"
+}
+
+# cache_lock FOLDER: holds a lock on the cached FOLDER until the calling
+# (sub)shell ends, so that two runs never make the same folder at once; says
+# so when it has to wait.
+cache_lock() {
+    local lock
+    exec {lock}>"$1.lock"
+    if ! flock -n "$lock"; then
+        say "waiting for another run that is making $(cached_short "$1")" >&2
+        flock "$lock"
+    fi
+}
+
+# The host's apt proxy (Acquire::http::Proxy), or nothing: apt in a Debian
+# root and mmdebstrap read none of the host's configuration.
+host_apt_proxy() {
+    apt-config dump Acquire::http::Proxy 2>/dev/null |
+        sed -n 's/^Acquire::http::Proxy "\(.*\)";$/\1/p'
+}

@@ -131,14 +131,9 @@ debian_suite_root() {
     need_packages $TREVANE_ROOT_PACKAGES >&2 || return 1
     mkdir -p "$roots" || return 1
 
-    local lock
-    exec {lock}>"$roots/$name.lock" || return 1
-    if ! flock -n "$lock"; then
-        say "waiting for another run that is making the same root" >&2
-        flock "$lock"
-    fi
+    # Held until this function's (sub)shell ends.
+    cache_lock "$root"
     if [ -d "$root" ]; then
-        exec {lock}>&-
         say "reusing the Debian $suite $arch root $root" >&2
         printf '%s\n' "$root"
         return 0
@@ -159,8 +154,7 @@ debian_suite_root() {
     sid | unstable) options+=(--aptopt='Acquire::Check-Valid-Until "false"') ;;
     esac
     # mmdebstrap reads none of the host's apt configuration: bring its proxy.
-    proxy=$(apt-config dump Acquire::http::Proxy 2>/dev/null |
-        sed -n 's/^Acquire::http::Proxy "\(.*\)";$/\1/p')
+    proxy=$(host_apt_proxy)
     [ -z "$proxy" ] || options+=(--aptopt="Acquire::http::Proxy \"$proxy\"")
     # mmdebstrap's mounts and processes die with these private namespaces.
     if ! unshare --mount --pid --fork --kill-child \
@@ -168,15 +162,10 @@ debian_suite_root() {
         "$suite" "$partial" "deb $mirror $suite main" >"$log" 2>&1; then
         tail -n 20 "$log" >&2
         rm -rf --one-file-system "$partial"
-        exec {lock}>&-
         printf 'mmdebstrap could not make the %s %s root; the whole log is in %s\n' "$suite" "$arch" "$log" >&2
         return 1
     fi
-    mv -T "$partial" "$root" || {
-        exec {lock}>&-
-        return 1
-    }
-    exec {lock}>&-
+    mv -T "$partial" "$root" || return 1
     say "made $root ($(du -sh "$root" | cut -f1))" >&2
     printf '%s\n' "$root"
 }

@@ -2,11 +2,6 @@
 # package of the host's SDL2 version, once for each version and toolchain, in
 # the cache folder. Source it after common.sh; it defines functions only.
 #
-#   cached_short PATH
-#       Prints PATH as a person types it: ~ for the home folder.
-#   cache_lock FOLDER
-#       Holds a lock on the cached FOLDER until the calling (sub)shell ends, so
-#       that two runs never make the same folder at once.
 #   build_cached_sdl2 PREFIX WHAT HOW CONFIGURE...
 #       Makes PREFIX an installed SDL2 (its CMake files in PREFIX/lib/cmake/SDL2)
 #       unless it is one already: fetches Debian's source package of the host's
@@ -15,16 +10,6 @@
 #       installs; the folder appears only when complete. WHAT and HOW are for
 #       the messages ("SDL2 2.26.5 for Windows"; "SDL2.dll with ... (about a
 #       minute)").
-
-cached_short() {
-    printf '%s' "${1/#"$HOME"/\~}"
-}
-
-cache_lock() {
-    local lock
-    exec {lock}>"$1.lock"
-    flock "$lock"
-}
 
 # apt-get with a configuration of its own in the folder $1: its own sources
 # list, package lists and downloads, so that the machine's apt is left as it is.

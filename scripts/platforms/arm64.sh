@@ -5,28 +5,20 @@
 # the cache folder. The in-process suite, the leaves and the reference picture
 # among them, runs under qemu-user through CMake's cross-compiling emulator.
 
-TREVANE_ARM64_ROOT_PACKAGES="libc6-dev libstdc++-12-dev libsdl2-dev libgtest-dev libpng-dev"
+. "$TREVANE_ROOT/scripts/lib/debian_root.sh"
 
-# The Debian mirror that the machine's own apt sources name.
-arm64_debian_mirror() {
-    local uri
-    uri=$(sed -n 's/^URIs:[[:space:]]*\([^[:space:]]*\).*/\1/p' \
-        /etc/apt/sources.list.d/debian.sources 2>/dev/null | grep -v security | head -n 1)
-    [ -n "$uri" ] || uri=$(sed -n 's/^deb[[:space:]]\+\(\[[^]]*\][[:space:]]\+\)\?\([^[:space:]]*\).*/\2/p' \
-        /etc/apt/sources.list 2>/dev/null | grep -v security | head -n 1)
-    printf '%s\n' "${uri:-http://deb.debian.org/debian}"
-}
+TREVANE_ARM64_ROOT_PACKAGES="libc6-dev libstdc++-12-dev libsdl2-dev libgtest-dev libpng-dev"
 
 # Prints the folder of the arm64 root, extracting it first when the cache has
 # none with these packages from this mirror.
 arm64_sysroot() {
     local mirror key root
-    mirror=$(arm64_debian_mirror)
+    mirror=$(debian_mirror)
     key=$(cache_key arm64 bookworm "$mirror" "$TREVANE_ARM64_ROOT_PACKAGES")
     root=$(trevane_cache_dir)/arm64-sysroot-$key
     # One extraction at a time: another run may be making the same root.
     (
-        flock 9
+        cache_lock "$root"
         if [ -e "$root/usr/lib/aarch64-linux-gnu/libSDL2.so" ]; then
             say "reusing the arm64 root $root"
         else
@@ -38,7 +30,7 @@ arm64_sysroot() {
             rm -rf "$root"
             mv "$root.partial" "$root"
         fi
-    ) 9>"$root.lock" >&2 || return 1
+    ) >&2 || return 1
     printf '%s\n' "$root"
 }
 
