@@ -18,15 +18,15 @@
 # with the reference to the pixel.
 i386_picture_test='^EachPhase/EndOfRun\.TakenAfterTheCurveWithStatusZero/CloseRequestInDisplayPhase$'
 
-# The build's and the tests' packages, less what only the host's tests and
-# benchmarks need (a window manager, a Wayland compositor, the desktop file
-# validators, DAMAGE for the frame pacing), plus build-essential.
+# The build's and the tests' packages, less what only the host's tests need (a
+# window manager, a Wayland compositor, the desktop file validators), plus
+# build-essential. DAMAGE stays: the tests' window watch sees frames through it.
 i386_root_packages() {
     local package
     printf '%s\n' build-essential
     for package in $TREVANE_BUILD_PACKAGES $TREVANE_TEST_PACKAGES; do
         case $package in
-        weston | openbox | desktop-file-utils | appstream | libxdamage-dev) ;;
+        weston | openbox | desktop-file-utils | appstream) ;;
         *) printf '%s\n' "$package" ;;
         esac
     done
@@ -39,24 +39,6 @@ i386_run() {
     shift 2
     in_debian_root "$root" --ro-bind "$TREVANE_ROOT:/src" --bind "$i386_build:/build" \
         -- "$@" >"$i386_build/$log.log" 2>&1
-}
-
-# What a failed ctest run says about the failure: which leaves or which pixel
-# differed, as the tests print it, then the failed tests.
-i386_ctest_failure() {
-    local log=$1 failed differed
-    failed=$(sed -n '/The following tests FAILED:/,$p' "$log" |
-        sed -n 's/^[[:space:]]*[0-9]* - \(.*\) (.*)$/\1/p' | paste -sd, - | sed 's/,/, /g')
-    differed=$(grep -m1 -E '[0-9]+ of [0-9]+ leaves differ' "$log" | sed 's/ (leaves count from 0)//')
-    if [ -n "$differed" ]; then
-        differed="$differed $(grep -m2 -E '^[[:space:]]*leaf [0-9]+: expected' "$log" |
-            sed 's/^[[:space:]]*//' | paste -sd';' - | sed 's/;/; /g')"
-    else
-        differed=$(grep -m1 -E 'first difference at|pixel \(' "$log" | sed 's/^[[:space:]]*//')
-    fi
-    differed=${differed//\/src\//}
-    printf '%s' "${differed:+$differed; }"
-    printf 'failed: %s' "${failed:-no test ran}"
 }
 
 platform_i386() {
@@ -72,7 +54,7 @@ platform_i386() {
     rm -rf "$i386_build"
     mkdir -p "$i386_build"
     say "configuring and building in the i386 root with its own CMake and gcc ($jobs jobs)"
-    if ! i386_run "$root" configure cmake -S /src -B /build; then
+    if ! i386_run "$root" configure cmake -S /src -B /build -DTREVANE_TESTS=ON; then
         tail -n 20 "$i386_build/configure.log"
         platform_result FAIL "configuring failed in the i386 root: see build/i386/configure.log"
         return 1
@@ -92,7 +74,7 @@ platform_i386() {
         --no-tests=error || status=$?
     grep -E 'tests passed|tests failed' "$i386_build/in-process.log" || true
     if [ $status -ne 0 ]; then
-        problems+=("in-process: $(i386_ctest_failure "$i386_build/in-process.log")")
+        problems+=("in-process: $(ctest_log_failure "$i386_build/in-process.log")")
     else
         # A suite without these proves nothing about the leaves or the picture.
         local test
@@ -109,7 +91,7 @@ platform_i386() {
     i386_run "$root" picture ctest --test-dir /build -L e2e -R "$i386_picture_test" \
         --output-on-failure --no-tests=error || status=$?
     grep -E 'tests passed|tests failed' "$i386_build/picture.log" || true
-    [ $status -eq 0 ] || problems+=("picture: $(i386_ctest_failure "$i386_build/picture.log")")
+    [ $status -eq 0 ] || problems+=("picture: $(ctest_log_failure "$i386_build/picture.log")")
 
     say "checking that x87 float code is refused: geometry/vector2.cpp with -mfpmath=387"
     local command
