@@ -20,7 +20,12 @@ bool MeasureAnimation(const Program& program, AnimationFigures& figures, std::st
     figures.cpuSeconds = exit.userCpuSeconds + exit.systemCpuSeconds;
     figures.mainThreadCpuSeconds = TicksToSeconds(mainTicks);
     figures.peakRssMegabytes = static_cast<double>(exit.peakRssKilobytes) / 1024;
-    figures.mappedMilliseconds = 1000 * session.SinceStart(*session.run.watch.FirstMapTime());
+    const auto firstMap = session.run.watch.FirstMapTime();
+    if (!firstMap) {
+        error = "the program's window was never mapped";
+        return false;
+    }
+    figures.mappedMilliseconds = 1000 * session.SinceStart(*firstMap);
     figures.stayingMappedMilliseconds =
         1000 * session.SinceStart(session.run.watch.WindowMapTime());
     figures.windowsMapped = session.run.watch.MapCount();

@@ -1,5 +1,7 @@
 #include "bench/display_run.h"
 
+#include <optional>
+
 #include "bench/cpu_meter.h"
 
 bool MeasureDisplay(const Program& program, double sampleSeconds, DisplayFigures& figures,
@@ -17,11 +19,12 @@ bool MeasureDisplay(const Program& program, double sampleSeconds, DisplayFigures
         return false;
     }
     // The display loop reads its events: by now the ping has been answered.
-    if (!session.PingAnswerSeconds()) {
+    const std::optional<double> pingAnswered = session.PingAnswerSeconds();
+    if (!pingAnswered) {
         error = "the program never answered a ping";
         return false;
     }
-    figures.pingAnsweredSeconds = *session.PingAnswerSeconds();
+    figures.pingAnsweredSeconds = *pingAnswered;
 
     const Clock::time_point closeRequested = Clock::now();
     figures.intervals.Add(session.run.watch.FrameTimes(), closeRequested);

@@ -45,9 +45,10 @@ bool CSession::StartInDisplayPhase(const Program& program, std::string& error)
 
 std::optional<double> CSession::PingAnswerSeconds() const
 {
-    if (!run.watch.PongTime())
+    const auto pong = run.watch.PongTime();
+    if (!pong)
         return std::nullopt;
-    return Seconds(*run.watch.PongTime() - pingSent);
+    return Seconds(*pong - pingSent);
 }
 
 bool CSession::Hold(Clock::time_point until, std::string& error)

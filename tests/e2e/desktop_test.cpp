@@ -120,13 +120,15 @@ void ExpectPingAnsweredDuringTheAnimation(CProgramRun& run)
     }) == CProgramRun::Outcome::Done;
     CPicture frame;
     ASSERT_TRUE(run.client.Capture(run.window, frame));
-    ASSERT_TRUE(answered) << "the ping was never answered";
+    const auto pong = run.watch.PongTime();
+    if (!answered || !pong)
+        FAIL() << "the ping was never answered";
     EXPECT_EQ(frame.At(639, 240), CPicture::black) << "the ping was answered only after the curve";
     std::printf("the ping sent during the animation was answered after %.1f ms\n",
-                1000 * SecondsBetween(sent, *run.watch.PongTime()));
+                1000 * SecondsBetween(sent, *pong));
 }
 
-class BusyDesktop : public testing::TestWithParam<CInputCase> {};
+using BusyDesktop = testing::TestWithParam<CInputCase>;
 
 TEST_P(BusyDesktop, QuitIsTakenWithinTwoPassesOfWhenItIsDue)
 {

@@ -50,8 +50,10 @@ void shim::Trace(const char* format, ...)
     const int fd = TraceFd();
     if (fd < 0)
         return;
+    // A time of 0 stands for a clock that could not be read.
     timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
+    if (clock_gettime(CLOCK_MONOTONIC, &now) != 0)
+        now = timespec{};
     char line[256];
     int length = std::snprintf(line, sizeof line, "%lld.%06ld ", static_cast<long long>(now.tv_sec),
                                now.tv_nsec / 1000);
