@@ -76,7 +76,7 @@ const CFailureCase failureCases[] = {
 // gtest names a row by its name, not by its bytes.
 void PrintTo(const CFailureCase& row, std::ostream* out) { *out << row.name; }
 
-class FailingCall : public testing::TestWithParam<CFailureCase> {};
+using FailingCall = testing::TestWithParam<CFailureCase>;
 
 TEST_P(FailingCall, PrintsItsReportLineAndExitsOne)
 {

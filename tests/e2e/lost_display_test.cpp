@@ -49,7 +49,7 @@ const CLostCase lostCases[] = {
 
 void PrintTo(const CLostCase& row, std::ostream* out) { *out << row.name; }
 
-class LostDisplay : public testing::TestWithParam<CLostCase> {};
+using LostDisplay = testing::TestWithParam<CLostCase>;
 
 TEST_P(LostDisplay, EndsTheRunWithStatusOne)
 {

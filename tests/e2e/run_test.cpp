@@ -125,7 +125,7 @@ void MovePointerAcross(CProgramRun& run)
 // gtest names a row by its name, not by its bytes.
 void PrintTo(const CEndCase& row, std::ostream* out) { *out << row.name; }
 
-class EndOfRun : public testing::TestWithParam<CEndCase> {};
+using EndOfRun = testing::TestWithParam<CEndCase>;
 
 TEST_P(EndOfRun, TakenAfterTheCurveWithStatusZero)
 {

@@ -150,7 +150,7 @@ const FailureCase kFailures[] = {
      }},
 };
 
-class CheckedCallFails : public testing::TestWithParam<FailureCase> {};
+using CheckedCallFails = testing::TestWithParam<FailureCase>;
 
 TEST_P(CheckedCallFails, PrintsOnlyItsReportLineAndExitsWithOne)
 {
@@ -255,7 +255,7 @@ SdlAnswer AskSdl(const DisplayCase& c)
     return answer;
 }
 
-class InitWithoutDisplay : public testing::TestWithParam<DisplayCase> {};
+using InitWithoutDisplay = testing::TestWithParam<DisplayCase>;
 
 TEST_P(InitWithoutDisplay, RefusesOnlyAFallbackNobodyAskedFor)
 {

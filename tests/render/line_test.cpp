@@ -56,7 +56,7 @@ std::ostream& operator<<(std::ostream& out, const LineCase& c)
     return out << "(" << c.x0 << ", " << c.y0 << ") -> (" << c.x1 << ", " << c.y1 << ")";
 }
 
-class LineCases : public testing::TestWithParam<LineCase> {};
+using LineCases = testing::TestWithParam<LineCase>;
 
 TEST_P(LineCases, SetsExactlyTheListedPixels)
 {

@@ -18,8 +18,9 @@ namespace {
 
 // Each test writes into a folder of its own under the temporary folder, and
 // removes it with what is in it: another user's run on the same machine, before
-// or at the same time, meets none of its files.
-class InTemporaryFolder : public testing::Test {
+// or at the same time, meets none of its files. Base is the test's kind:
+// plain, or a row of a table.
+template <typename Base = testing::Test> class InTemporaryFolder : public Base {
 protected:
     void SetUp() override
     {
@@ -68,7 +69,7 @@ const CPngCase pngCases[] = {
     {"WindowSize", 640, 480, EveryByte},
 };
 
-class PngRoundTrip : public InTemporaryFolder, public testing::WithParamInterface<CPngCase> {};
+using PngRoundTrip = InTemporaryFolder<testing::TestWithParam<CPngCase>>;
 
 TEST_P(PngRoundTrip, ReadsBackTheSamePixels)
 {
@@ -96,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(Pictures, PngRoundTrip, testing::ValuesIn(pngCases),
                              return std::string(info.param.name);
                          });
 
-using Png = InTemporaryFolder;
+using Png = InTemporaryFolder<>;
 
 TEST_F(Png, ReadingAFileThatIsNotAPngSaysWhich)
 {
@@ -139,7 +140,7 @@ const CDifferenceCase differenceCases[] = {
 
 void PrintTo(const CDifferenceCase& row, std::ostream* out) { *out << row.name; }
 
-class DescribeDifference : public testing::TestWithParam<CDifferenceCase> {};
+using DescribeDifference = testing::TestWithParam<CDifferenceCase>;
 
 TEST_P(DescribeDifference, NamesWhatDiffers)
 {
