@@ -128,7 +128,7 @@ debian_suite_root() {
         printf 'Run this again as root, for example: sudo %s\n' "$0" >&2
         return 1
     fi
-    need_packages $TREVANE_ROOT_PACKAGES >&2 || return 1
+    need_packages "$TREVANE_ROOT_PACKAGES" >&2 || return 1
     mkdir -p "$roots" || return 1
 
     # Held until this function's (sub)shell ends.
@@ -203,20 +203,20 @@ for bind in "${binds[@]}"; do
     [ "$mode" = rw ] || mount -o remount,bind,ro "$inside"
 done
 set +e
-chroot "$merged" /usr/bin/env -i \
-    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" "$@"
+environment=(PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
+    HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}")
+chroot "$merged" /usr/bin/env -i "${environment[@]}" "$@"
 # Not exec: this shell stays the init of the namespace and reaps orphans.
 exit $?
 '
 
 in_debian_root() {
-    local root=$1 binds=() mapping network=--net
+    local root=$1 binds=() mapping network=(--net)
     shift
     while [ $# -gt 0 ]; do
         case $1 in
         --network)
-            network=
+            network=()
             shift
             ;;
         --bind | --ro-bind)
@@ -261,7 +261,7 @@ in_debian_root() {
 
     local scratch status=0
     scratch=$(mktemp -d "${TMPDIR:-/tmp}/trevane-root.XXXXXX") || return 1
-    unshare --mount --pid $network --fork --kill-child \
+    unshare --mount --pid "${network[@]}" --fork --kill-child \
         bash -c "$TREVANE_IN_ROOT_SETUP" in_debian_root \
         "$root" "$scratch" "${#binds[@]}" "${binds[@]}" "$@" || status=$?
     # Only the empty mount point is left in this namespace.

@@ -27,6 +27,7 @@ sdl2_apt() {
 # name for its release.
 sdl2_fetch_source() {
     local folder=$1 package=$2 version=$3 apt=$1/apt release mirror
+    # shellcheck source=/dev/null # the running system's own file
     release=$(. /etc/os-release && printf '%s' "$VERSION_CODENAME")
     # shellcheck disable=SC2016 # $(REPO_URI) is apt's field, not the shell's
     mirror=$(apt-get indextargets --format '$(REPO_URI)' "Release: $release" | sed -n 1p)
