@@ -97,7 +97,12 @@ configure_and_build() {
     say "configuring $dir ($type)"
     cmake -S "$TREVANE_ROOT" -B "$TREVANE_ROOT/$dir" -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null || return 1
     say "building $dir"
-    cmake --build "$TREVANE_ROOT/$dir" --parallel "$(nproc)"
+    cmake --build "$TREVANE_ROOT/$dir" --parallel "$(trevane_jobs)"
+}
+
+# How many jobs a build or a check runs at once: TREVANE_JOBS, or one a core.
+trevane_jobs() {
+    printf '%s\n' "${TREVANE_JOBS:-$(nproc)}"
 }
 
 # The folder for large downloads that later runs reuse (Debian roots, sysroots,
