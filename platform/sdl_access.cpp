@@ -1,6 +1,7 @@
 #include "platform/sdl_access.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -255,6 +256,11 @@ Uint64 CSDL::GetPerformanceFrequency() { return SDL_GetPerformanceFrequency(); }
 
 void CSDL::Error(const char* where)
 {
+#ifdef SIGPIPE
+    // Standard output may be a pipe whose reader has gone: the write that
+    // fails must not end the process by SIGPIPE instead of the exit below.
+    static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
+#endif
     std::printf("Error in %s : %s\n", where, SDL_GetError());
     std::exit(1);
 }

@@ -53,7 +53,8 @@ public:
     Uint64 GetPerformanceCounter();
     Uint64 GetPerformanceFrequency();
 
-    // Writes the report line to standard output and exits with status 1.
+    // Writes the report line to standard output and exits with status 1,
+    // also when standard output is a pipe that nobody reads any more.
     // Nothing is released first: the process is ending anyway.
     [[noreturn]] void Error(const char* where);
 };
