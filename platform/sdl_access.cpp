@@ -13,6 +13,8 @@
 #include <poll.h>
 #endif
 
+#include "platform/quit_signals.h"
+
 struct wl_display;
 
 CSDL sdl;
@@ -111,6 +113,7 @@ void CheckDisplay(const char* where)
 
 int CSDL::Init(Uint32 flags)
 {
+    CatchQuitSignals();
     const int result = SDL_Init(flags);
     if (result != 0)
         Error("CSDL::Init");
@@ -230,12 +233,14 @@ void CSDL::PumpEvents()
 {
     CheckDisplay("CSDL::PumpEvents");
     SDL_PumpEvents();
+    SendPendingQuit();
     CheckDisplay("CSDL::PumpEvents");
 }
 
 void CSDL::RenderPresent(SDL_Renderer* renderer)
 {
     CheckDisplay("CSDL::RenderPresent");
+    DeferQuitSignals();
 #ifdef __EMSCRIPTEN__
     // In a browser SDL gives the page its turn after every present with a zero
     // timeout, which Chromium stretches to 4 ms, a fifth of each leaf's pause
