@@ -1,6 +1,7 @@
 #include "platform/sdl_access.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,8 @@
 #include <SDL_syswm.h>
 #include <poll.h>
 #endif
+
+#include "platform/quit_signals.h"
 
 struct wl_display;
 
@@ -110,6 +113,7 @@ void CheckDisplay(const char* where)
 
 int CSDL::Init(Uint32 flags)
 {
+    CatchQuitSignals();
     const int result = SDL_Init(flags);
     if (result != 0)
         Error("CSDL::Init");
@@ -229,12 +233,14 @@ void CSDL::PumpEvents()
 {
     CheckDisplay("CSDL::PumpEvents");
     SDL_PumpEvents();
+    SendPendingQuit();
     CheckDisplay("CSDL::PumpEvents");
 }
 
 void CSDL::RenderPresent(SDL_Renderer* renderer)
 {
     CheckDisplay("CSDL::RenderPresent");
+    DeferQuitSignals();
 #ifdef __EMSCRIPTEN__
     // In a browser SDL gives the page its turn after every present with a zero
     // timeout, which Chromium stretches to 4 ms, a fifth of each leaf's pause
@@ -255,6 +261,11 @@ Uint64 CSDL::GetPerformanceFrequency() { return SDL_GetPerformanceFrequency(); }
 
 void CSDL::Error(const char* where)
 {
+#ifdef SIGPIPE
+    // Standard output may be a pipe whose reader has gone: the write that
+    // fails must not end the process by SIGPIPE instead of the exit below.
+    static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
+#endif
     std::printf("Error in %s : %s\n", where, SDL_GetError());
     std::exit(1);
 }

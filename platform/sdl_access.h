@@ -18,6 +18,8 @@ public:
     // Init also fails when SDL found no display and fell back on its offscreen
     // or dummy video driver that nobody asked for: a window there is seen by
     // no one. Asked for by SDL_VIDEODRIVER (or its hint), both still run.
+    // SIGTERM and SIGINT are caught first, by the program rather than SDL
+    // (quit_signals.h): until the first present they end the process.
     int Init(Uint32 flags);
     SDL_Window* CreateWindow(const char* title, int x, int y, int w, int h, Uint32 flags);
     SDL_Renderer* CreateRenderer(SDL_Window* window, int index, Uint32 flags);
@@ -46,6 +48,8 @@ public:
     int GetRendererOutputSize(SDL_Renderer* renderer, int* width, int* height);
     // These two are checked for a lost Wayland display alone: PumpEvents
     // before and after the pump, RenderPresent before the present.
+    // PumpEvents also queues the quit request of a SIGTERM or SIGINT that
+    // came since the last pump, as SDL's pump would.
     void PumpEvents();
     // In a browser without the yield to the page that SDL adds after it: the
     // pause after each present gives the page its turn.
@@ -53,7 +57,8 @@ public:
     Uint64 GetPerformanceCounter();
     Uint64 GetPerformanceFrequency();
 
-    // Writes the report line to standard output and exits with status 1.
+    // Writes the report line to standard output and exits with status 1,
+    // also when standard output is a pipe that nobody reads any more.
     // Nothing is released first: the process is ending anyway.
     [[noreturn]] void Error(const char* where);
 };

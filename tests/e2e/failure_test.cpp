@@ -1,10 +1,13 @@
 // Every checked SDL call that a run of the real trevane2 reaches fails once,
 // and the program prints exactly its report line on standard output and exits
 // with status 1. Real means make SDL_Init and SDL_CreateRenderer fail; the
-// SDL shim (LD_PRELOAD) fails the calls that nothing real can.
+// SDL shim (LD_PRELOAD) fails the calls that nothing real can. The status
+// stays 1 when standard output is a pipe whose reader has gone.
 #include <SDL.h>
+#include <csignal>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "tests/e2e/e2e_setup.h"
 #include "tests/support/program_run.h"
@@ -111,5 +114,33 @@ INSTANTIATE_TEST_SUITE_P(EachCheckedCall, FailingCall, testing::ValuesIn(failure
                          [](const testing::TestParamInfo<CFailureCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// `trevane2 | head -c0`: the report line goes into a pipe that nobody reads
+// any more, and the failed write must not end the program by SIGPIPE (141)
+// instead of its status 1. SIGPIPE has its default action, as in a shell.
+TEST(ReportLine, IntoAClosedPipeStillExitsOne)
+{
+    CChildProcess program;
+    for (const auto& [name, value] : ProgramEnvironment())
+        program.SetEnv(name, value);
+    program.SetEnv("SDL_VIDEODRIVER", "dummy");
+    program.UnsetEnv("SDL_RENDER_DRIVER");
+    std::string error;
+    ASSERT_TRUE(program.StartFunction(
+        [] {
+            int ends[2];
+            if (pipe(ends) != 0 || close(ends[0]) != 0 || dup2(ends[1], STDOUT_FILENO) < 0)
+                _exit(120);
+            static_cast<void>(std::signal(SIGPIPE, SIG_DFL));
+            execl(programPath, programPath, static_cast<char*>(nullptr));
+            _exit(121);
+        },
+        error))
+        << error;
+    ASSERT_TRUE(program.Wait(timeoutSeconds)) << "the program did not end";
+    const CChildExit& exit = program.Exit();
+    EXPECT_TRUE(exit.exited) << "ended by signal " << exit.signal;
+    EXPECT_EQ(exit.status, 1) << "standard error:\n" << program.ErrorOutput();
+}
 
 }  // namespace

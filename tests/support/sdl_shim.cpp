@@ -9,6 +9,8 @@
 // TREVANE_TRACE=FILE appends one line per call that matters for the order of
 // a run: "SECONDS FUNCTION [ARGUMENTS...]", SECONDS on CLOCK_MONOTONIC (the
 // clock of std::chrono::steady_clock). What each function writes:
+//   SDL_Init FLAGS, written before SDL's own runs, so that a start-up that
+//   waits in it for ever is seen to have got there
 //   SDL_CreateWindow W / SDL_CreateRenderer R / SDL_CreateTexture T  the handle
 //   SDL_UpdateTexture T PIXELS      SDL_RenderPresent R     SDL_Delay MS
 //   SDL_PumpEvents                  SDL_PollEvent [TYPE]    (no TYPE: empty)
@@ -45,6 +47,13 @@ const char* ActionName(SDL_eventaction action)
 }  // namespace
 
 extern "C" {
+
+int SDL_Init(Uint32 flags)
+{
+    static const auto real = shim::Real<decltype(&SDL_Init)>("SDL_Init");
+    shim::Trace("SDL_Init 0x%x", flags);
+    return real(flags);
+}
 
 SDL_Window* SDL_CreateWindow(const char* title, int x, int y, int w, int h, Uint32 flags)
 {

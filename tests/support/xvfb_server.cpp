@@ -41,8 +41,12 @@ bool CXvfbServer::Start(std::string& error, double timeoutSeconds)
     return true;
 }
 
+bool CXvfbServer::Signal(int signal) { return server && server->Signal(signal); }
+
 void CXvfbServer::Stop()
 {
+    if (server)
+        server->Signal(SIGCONT);
     if (server && server->Signal(SIGTERM) && !server->Wait(5.0)) {
         server->Signal(SIGKILL);
         server->Wait(5.0);

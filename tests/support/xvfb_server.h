@@ -20,9 +20,12 @@ public:
     // Starts the server and returns once it accepts clients. On failure the
     // reason is in error.
     bool Start(std::string& error, double timeoutSeconds = 30.0);
-    // SIGTERM, then SIGKILL if it has not gone within a few seconds. Safe to
-    // call twice.
+    // SIGTERM, then SIGKILL if it has not gone within a few seconds; a server
+    // stopped with SIGSTOP is let go on first. Safe to call twice.
     void Stop();
+    // Sends the server a signal: SIGSTOP freezes it, as a server that takes
+    // connections and never answers them, and SIGCONT lets it go on.
+    bool Signal(int signal);
 
     // ":N" once started, empty before.
     const std::string& Display() const { return display; }
