@@ -41,7 +41,7 @@ void WaitForSdlInit(CProgramRun& run, const std::string& tracePath)
     }
 }
 
-class FrozenDisplay : public testing::TestWithParam<CFrozenCase> {};
+using FrozenDisplay = testing::TestWithParam<CFrozenCase>;
 
 TEST_P(FrozenDisplay, SignalEndsTheStartUp)
 {

@@ -91,7 +91,7 @@ const CSignalCase signalCases[] = {
 
 void PrintTo(const CSignalCase& row, std::ostream* out) { *out << row.name; }
 
-class QuitSignal : public testing::TestWithParam<CSignalCase> {};
+using QuitSignal = testing::TestWithParam<CSignalCase>;
 
 TEST_P(QuitSignal, EndsOrQueuesAQuitRequest)
 {
