@@ -43,7 +43,7 @@ static void OnQuitSignal(int number)
         pending = 1;
         return;
     }
-    struct sigaction byDefault {};
+    struct sigaction byDefault = {};
     byDefault.sa_handler = SIG_DFL;
     sigemptyset(&byDefault.sa_mask);
     sigaction(number, &byDefault, nullptr);
@@ -57,11 +57,11 @@ void CatchQuitSignals()
     if (SDL_GetHintBoolean(SDL_HINT_NO_SIGNAL_HANDLERS, SDL_FALSE))
         return;
     for (const int number : {SIGINT, SIGTERM}) {
-        struct sigaction current {};
+        struct sigaction current = {};
         if (sigaction(number, nullptr, &current) != 0 || (current.sa_flags & SA_SIGINFO) != 0 ||
             current.sa_handler != SIG_DFL)
             continue;
-        struct sigaction caught {};
+        struct sigaction caught = {};
         caught.sa_handler = OnQuitSignal;
         sigemptyset(&caught.sa_mask);
         // A call the signal interrupts goes on, rather than failing with EINTR.
