@@ -1,6 +1,7 @@
 // A window manager's close request sent at the edge of the curve: a few
-// milliseconds before the last leaf is shown, as it is shown, and a few after,
-// where the animation's last pump and the display loop's first poll meet.
+// milliseconds before the last leaf is shown, as it is shown, a few after,
+// during the last pause, and as that pause ends, where the animation's last
+// pump and the display loop's first poll meet.
 // Wherever it falls, the run must end with status 0, and the quit be taken
 // within two display passes of when it is due: the end of the curve, or the
 // request when that comes later. The SDL shim's trace says when the last leaf
@@ -28,7 +29,7 @@ struct CEdgeCase {
 
 const CEdgeCase edgeCases[] = {
     {"TenMsBeforeTheLastLeaf", -10}, {"FiveMsBeforeTheLastLeaf", -5}, {"AsTheLastLeafIsShown", 0},
-    {"FiveMsAfterTheLastLeaf", 5},   {"TenMsAfterTheLastLeaf", 10},
+    {"FiveMsAfterTheLastLeaf", 5},   {"TenMsAfterTheLastLeaf", 10},   {"AsTheLastPauseEnds", 20},
 };
 
 void PrintTo(const CEdgeCase& row, std::ostream* out) { *out << row.name; }
@@ -38,37 +39,32 @@ double MsBetween(Clock::time_point from, Clock::time_point to)
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-std::vector<Clock::time_point> PresentTimes(const CSdlTrace& trace)
-{
-    std::vector<Clock::time_point> times;
-    for (const CTraceCall& call : trace.Calls())
-        if (call.function == "SDL_RenderPresent")
-            times.push_back(TraceTime(call));
-    return times;
-}
-
 // Follows the trace until the leaf before the last has been shown, and
 // foresees the last one's present from the pace of the leaves before it:
-// each leaf is its drawing, its present and a pause of 20 ms.
+// each leaf is its drawing, its present and a pause of 20 ms. A test slowed
+// down by a loaded machine may see the last leaf already: it then has it.
 void ForeseeLastLeaf(CProgramRun& run, const std::string& tracePath, Clock::time_point& foreseen)
 {
     SleepUntil(run, lastLeafSeconds - 1.0);
     CSdlTrace trace;
     std::string error;
     std::vector<Clock::time_point> presents;
-    for (;;) {
+    for (std::size_t read = 0;;) {
         ASSERT_LT(run.program.SecondsSinceStart(), timeoutSeconds) << "the last leaves never came";
         ASSERT_FALSE(run.program.Wait(0)) << "the program ended during the animation";
         ASSERT_TRUE(trace.ReadMore(tracePath, error)) << error;
-        presents = PresentTimes(trace);
+        for (; read < trace.Calls().size(); ++read)
+            if (trace.Calls()[read].function == "SDL_RenderPresent")
+                presents.push_back(TraceTime(trace.Calls()[read]));
         if (presents.size() >= static_cast<std::size_t>(leafCount - 1))
             break;
         std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
-    ASSERT_EQ(presents.size(), static_cast<std::size_t>(leafCount - 1))
-        << "the last leaf came before the request could be timed; the trace is " << tracePath;
-    // The median of the last few leaves' intervals: one slow leaf under load
-    // does not move it.
+    if (presents.size() >= static_cast<std::size_t>(leafCount)) {
+        foreseen = presents[leafCount - 1];
+        return;
+    }
+    // The median of the last few leaves' intervals: one slow leaf does not move it.
     std::vector<Clock::duration> intervals;
     for (std::size_t i = presents.size() - 8; i < presents.size(); ++i)
         intervals.push_back(presents[i] - presents[i - 1]);
@@ -111,14 +107,22 @@ TEST_P(CloseAtTheEdgeOfTheCurve, IsTakenWithinTwoPassesOfWhenItIsDue)
         << "no poll took the quit request; the trace is " << tracePath;
     const Clock::time_point lastLeaf = LeafShown(trace, leafCount);
     ASSERT_NE(lastLeaf, Clock::time_point::max()) << "the trace has fewer than 1024 presents";
+    // The last pump of the animation, after the last leaf's pause.
+    std::size_t lastPump = 0;
+    while (lastPump < trace.Calls().size() && TraceTime(trace.Calls()[lastPump]) <= lastLeaf)
+        ++lastPump;
+    lastPump = trace.Find("SDL_PumpEvents", lastPump);
+    ASSERT_LT(lastPump, trace.Calls().size()) << "the animation never pumped after its last leaf";
     const Clock::time_point due = std::max(requested, lastLeaf);
     const std::size_t passes = PassesUntilTheQuit(trace, due);
     EXPECT_LE(passes, duePasses) << "the quit was taken late; the trace is " << tracePath;
     // One line to count over many runs: where the request fell and when it was taken.
     std::printf("edge close: planned %+d ms, sent %+.1f ms and made %+.1f ms from the last leaf "
-                "(foreseen %+.1f ms off); taken on display pass %zu after it was due\n",
+                "(foreseen %+.1f ms off, the animation's last pump at %+.1f ms); taken on display "
+                "pass %zu after it was due\n",
                 row.offsetMs, MsBetween(lastLeaf, sent), MsBetween(lastLeaf, requested),
-                MsBetween(lastLeaf, foreseen), passes);
+                MsBetween(lastLeaf, foreseen),
+                MsBetween(lastLeaf, TraceTime(trace.Calls()[lastPump])), passes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Offsets, CloseAtTheEdgeOfTheCurve, testing::ValuesIn(edgeCases),
