@@ -20,20 +20,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A quit request is taken on the first display pass that pumps after it is
-// due, or on the next one when a run of motion came before it: the run is
-// one event, and the display loop takes one event a pass.
-const std::size_t duePasses = 2;
-
 double SecondsBetween(Clock::time_point from, Clock::time_point to)
 {
     return std::chrono::duration<double>(to - from).count();
-}
-
-Clock::time_point TraceTime(const CTraceCall& call)
-{
-    return Clock::time_point(
-        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(call.seconds)));
 }
 
 void StartInputOverWindow(CProgramRun& run, CInputFlood& flood, const CInputRates& rates)
@@ -43,27 +32,6 @@ void StartInputOverWindow(CProgramRun& run, CInputFlood& flood, const CInputRate
     ASSERT_TRUE(run.client.GetScreenPosition(run.window, x, y));
     std::string error;
     ASSERT_TRUE(flood.Start(run.server.Display(), x + 10, y + 10, 620, 460, rates, error)) << error;
-}
-
-// The display passes, counted in the trace, from the first one after when up
-// to the one that took the quit request; the whole count when it never came.
-std::size_t PassesUntilTheQuit(const CSdlTrace& trace, Clock::time_point when)
-{
-    std::size_t passes = 0;
-    for (std::size_t i = 0; i < trace.Calls().size() && i <= trace.QuitTaken(); ++i)
-        passes +=
-            trace.Calls()[i].function == "SDL_PollEvent" && TraceTime(trace.Calls()[i]) > when;
-    return passes;
-}
-
-// The moment the animation's last leaf, its 1024th present, was shown.
-Clock::time_point LastLeafShown(const CSdlTrace& trace)
-{
-    for (std::size_t i = 0, presents = 0; i < trace.Calls().size(); ++i)
-        if (trace.Calls()[i].function == "SDL_RenderPresent" &&
-            ++presents == static_cast<std::size_t>(leafCount))
-            return TraceTime(trace.Calls()[i]);
-    return Clock::time_point::max();
 }
 
 struct CInputCase {
@@ -166,7 +134,8 @@ TEST_P(BusyDesktop, QuitIsTakenWithinTwoPassesOfWhenItIsDue)
     ASSERT_TRUE(trace.Read(tracePath, error)) << error;
     ASSERT_LT(trace.QuitTaken(), trace.Calls().size())
         << "no poll took the quit request; the trace is " << tracePath;
-    const Clock::time_point due = row.phase == CPhase::Animation ? LastLeafShown(trace) : requested;
+    const Clock::time_point due =
+        row.phase == CPhase::Animation ? LeafShown(trace, leafCount) : requested;
     const std::size_t passes = PassesUntilTheQuit(trace, due);
     EXPECT_LE(passes, duePasses) << "the quit request waited behind the input; the trace is "
                                  << tracePath;

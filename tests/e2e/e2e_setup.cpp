@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 #include <thread>
 
-#include "tests/support/sdl_trace.h"
-
 std::string TestFilePath(const std::string& what)
 {
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
@@ -108,4 +106,29 @@ void ExpectCleanExitAfterTheCurve(CProgramRun& run)
     EXPECT_EQ(exit.status, 0) << "standard error:\n" << run.program.ErrorOutput();
     EXPECT_EQ(run.program.Output(), "");
     EXPECT_GE(exit.elapsedSeconds, animationSeconds) << "the animation was cut short";
+}
+
+CProgramRun::Clock::time_point TraceTime(const CTraceCall& call)
+{
+    using Clock = CProgramRun::Clock;
+    return Clock::time_point(
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(call.seconds)));
+}
+
+CProgramRun::Clock::time_point LeafShown(const CSdlTrace& trace, int leaf)
+{
+    int presents = 0;
+    for (const CTraceCall& call : trace.Calls())
+        if (call.function == "SDL_RenderPresent" && ++presents == leaf)
+            return TraceTime(call);
+    return CProgramRun::Clock::time_point::max();
+}
+
+std::size_t PassesUntilTheQuit(const CSdlTrace& trace, CProgramRun::Clock::time_point when)
+{
+    std::size_t passes = 0;
+    for (std::size_t i = 0; i < trace.Calls().size() && i <= trace.QuitTaken(); ++i)
+        passes +=
+            trace.Calls()[i].function == "SDL_PollEvent" && TraceTime(trace.Calls()[i]) > when;
+    return passes;
 }

@@ -4,10 +4,12 @@
 // environment the program runs with, and the steps that several tests take.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "tests/support/picture.h"
 #include "tests/support/program_run.h"
+#include "tests/support/sdl_trace.h"
 
 inline const char* const programPath = TREVANE2_PATH;
 inline const char* const sdlShimPath = TREVANE_SDL_SHIM_PATH;
@@ -30,6 +32,11 @@ inline constexpr double animationSeconds = 20.48;
 inline constexpr double lastLeafSeconds = 20.46;
 // Only there to stop a hanging run; no test asserts how fast anything is.
 inline constexpr double timeoutSeconds = 120.0;
+
+// A quit request is taken on the first display pass that pumps after it is
+// due, or on the next one when a run of motion came before it: the run is
+// one event, and the display loop takes one event a pass.
+inline constexpr std::size_t duePasses = 2;
 
 enum class CPhase { Animation, Display };
 enum class CEnding { CloseRequest, Sigterm };
@@ -64,3 +71,12 @@ void WaitForFinishedPicture(CProgramRun& run, XWindowId window, CPicture& pictur
 // The end of a run asked to close: status 0, nothing written, and not before
 // the curve was complete.
 void ExpectCleanExitAfterTheCurve(CProgramRun& run);
+
+// When the shim traced a call, on the clock of CProgramRun::Clock.
+CProgramRun::Clock::time_point TraceTime(const CTraceCall& call);
+// When the present that showed this leaf (1 to 1024) returned; time_point::max()
+// when the trace has not got so far.
+CProgramRun::Clock::time_point LeafShown(const CSdlTrace& trace, int leaf);
+// The display passes, counted in the trace, from the first one after when up
+// to the one that took the quit request; the whole count when it never came.
+std::size_t PassesUntilTheQuit(const CSdlTrace& trace, CProgramRun::Clock::time_point when);

@@ -10,20 +10,30 @@ std::string CTraceCall::Argument(std::size_t i) const
 
 bool CSdlTrace::Read(const std::string& path, std::string& error)
 {
+    calls.clear();
+    tracesDelete = true;
+    linesEnd = 0;
+    return ReadMore(path, error);
+}
+
+bool CSdlTrace::ReadMore(const std::string& path, std::string& error)
+{
     std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    if (!file || !file.seekg(linesEnd)) {
         error = "cannot read the trace " + path;
         return false;
     }
-    std::stringstream whole;
-    whole << file.rdbuf();
-    const std::string text = whole.str();
+    std::stringstream added;
+    added << file.rdbuf();
+    return AddLines(added.str(), error);
+}
 
-    calls.clear();
-    tracesDelete = true;
+bool CSdlTrace::AddLines(const std::string& text, std::string& error)
+{
     std::size_t start = 0;
     for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
         const std::string line = text.substr(start, end - start);
+        linesEnd += static_cast<std::streamoff>(end + 1 - start);
         if (line.rfind('#', 0) == 0) {
             tracesDelete = tracesDelete && line != "# delete[] not traced";
             continue;

@@ -1,11 +1,13 @@
 // CSdlTrace reads the trace that tests/support/sdl_shim.cpp writes for
 // TREVANE_TRACE: one line per SDL call of a run that matters for its order.
 // The end-to-end tests count and order the calls with it. A file still being
-// written may be read: a last line without its newline is left for the next
-// read.
+// written may be read, whole or, to follow a run as it goes, only what was
+// added since the last read: a last line without its newline is left for the
+// next read.
 #pragma once
 
 #include <cstddef>
+#include <ios>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,8 @@ public:
     static constexpr const char* motionType = "0x400";
 
     bool Read(const std::string& path, std::string& error);
+    // Adds the lines written since the last Read or ReadMore of this file.
+    bool ReadMore(const std::string& path, std::string& error);
 
     const std::vector<CTraceCall>& Calls() const { return calls; }
     // False when another library's operator delete[] came first (ASan's).
@@ -39,6 +43,9 @@ public:
     std::size_t QuitTaken() const;
 
 private:
+    bool AddLines(const std::string& text, std::string& error);
+
     std::vector<CTraceCall> calls;
+    std::streamoff linesEnd = 0;  // where the last whole line read ends
     bool tracesDelete = true;
 };
