@@ -96,6 +96,14 @@ foreign_sysroot() {
             mmdebstrap --quiet --variant=extract --arch="$arch" "${options[@]}" \
                 --include="${packages// /,}" \
                 "$foreign_suite" "$root.partial" "$mirror" || exit 1
+            # From trixie on, packages put everything under /usr and leave the
+            # links /lib -> usr/lib and the like to be made at installation,
+            # which an extraction never does; the linker and qemu-user look
+            # for the loader and libc under /lib.
+            local top
+            for top in bin lib sbin; do
+                [ -e "$root.partial/$top" ] || ln -s "usr/$top" "$root.partial/$top"
+            done
             rm -rf "$root"
             mv "$root.partial" "$root"
         fi
@@ -126,9 +134,17 @@ foreign_tools() {
 foreign_configure() {
     local arch=$1 root=$2 build=$3
     shift 3
+    local link=()
+    # The host's cross compiler links against its own libc (bookworm's) before
+    # the root's: a root of a later release, whose SDL needs a later libc,
+    # must come first.
+    if [ "$foreign_suite" != bookworm ]; then
+        link=("-DCMAKE_EXE_LINKER_FLAGS=-L$root/usr/lib/$foreign_triplet"
+            "-DCMAKE_SHARED_LINKER_FLAGS=-L$root/usr/lib/$foreign_triplet")
+    fi
     cmake -S "$TREVANE_ROOT" -B "$TREVANE_ROOT/$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_TOOLCHAIN_FILE="$TREVANE_ROOT/cmake/toolchains/$foreign_triplet.cmake" \
-        -DTREVANE_SYSROOT="$root" "$@"
+        -DTREVANE_SYSROOT="$root" "${link[@]}" "$@"
 }
 
 # foreign_contraction_is_caught ARCH ROOT: the negative control. The vector
