@@ -1,6 +1,10 @@
 // CColor is one 32-bit pixel of the screen's block. Its bytes in memory are
-// B, G, R, A, so read as a little-endian word it is 0xAARRGGBB: the layout of
-// SDL_PIXELFORMAT_ARGB8888, and the block uploads without conversion.
+// B, G, R, A on every processor: the layout of SDL_PIXELFORMAT_BGRA32, which
+// names the bytes, so the block uploads without conversion. Read from memory
+// as a 32-bit word the four bytes are 0xAARRGGBB (ARGB8888) on a little-endian
+// processor and 0xBBGGRRAA (BGRA8888) on a big-endian one. Argb() and
+// CColor(Uint32) take the value 0xAARRGGBB on both: they shift channels and
+// never reinterpret the bytes.
 #pragma once
 
 #include <SDL_stdinc.h>

@@ -20,7 +20,11 @@ void CScreen::Init(const char* title, int w, int h)
 
 void CScreen::CreateBuffer()
 {
-    texture = sdl.CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width,
+    // The block's bytes are B, G, R, A in memory. SDL_PIXELFORMAT_BGRA32 names
+    // those bytes: it is SDL_PIXELFORMAT_ARGB8888 on a little-endian processor
+    // and SDL_PIXELFORMAT_BGRA8888 on a big-endian one, so the upload never
+    // converts and never swaps the channels.
+    texture = sdl.CreateTexture(renderer, SDL_PIXELFORMAT_BGRA32, SDL_TEXTUREACCESS_STATIC, width,
                                 height);
     const int count = width * height;
     pixels = new CColor[static_cast<size_t>(count)];

@@ -16,6 +16,10 @@ TREVANE_BENCH_PACKAGES="libbenchmark-dev xvfb libx11-dev libxtst-dev libxdamage-
 # extracted root and qemu-user.
 TREVANE_CLANG_PACKAGES="clang"
 TREVANE_ARM64_PACKAGES="g++-aarch64-linux-gnu qemu-user mmdebstrap cmake"
+# The other cross builds of scripts/lib/foreign_linux.sh, the same way.
+TREVANE_ARMHF_PACKAGES="g++-arm-linux-gnueabihf qemu-user mmdebstrap cmake"
+TREVANE_S390X_PACKAGES="g++-s390x-linux-gnu qemu-user mmdebstrap cmake"
+TREVANE_RISCV64_PACKAGES="g++-riscv64-linux-gnu qemu-user mmdebstrap cmake"
 # The Windows target of scripts/test-platforms: the cross compiler, wine, and
 # dpkg-source for Debian's SDL2 source package.
 TREVANE_WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev xvfb"

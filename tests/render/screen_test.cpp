@@ -86,12 +86,18 @@ TEST_F(ScreenTest, PresentWithoutABlockOnlyPresents)
     EXPECT_TRUE(AllEqual(Target(), 0xFF28323Cu));
 }
 
+// The target is read back as ARGB8888 words, values that mean the same on
+// either byte order, and compared with the block's colours as values: a texture
+// that read the block's B, G, R, A bytes as another layout (ARGB8888 on a
+// big-endian processor makes opaque black transparent blue) swaps channels of
+// the opaque black and of the one colour whose channels all differ.
 TEST_F(ScreenTest, PresentShowsTheWholeBlock)
 {
     surface.CreateBuffer();
     FillTarget(200, 0, 0);
     surface.Clear(CColor(0, 0, 0, 255));
     surface.SetPixel(0, 0, CColor(255, 255, 255, 255));
+    surface.SetPixel(1, 0, CColor(0x12, 0x34, 0x56, 255));
     surface.SetPixel(kWidth - 1, kHeight - 1, CColor(0, 255, 0, 255));
 
     surface.Present();
@@ -99,7 +105,9 @@ TEST_F(ScreenTest, PresentShowsTheWholeBlock)
     const std::vector<Uint32> target = Target();
     for (int i = 0; i < kWidth * kHeight; ++i)
         ASSERT_EQ(target[i], surface.pixels[i].Argb()) << "element " << i;
-    EXPECT_EQ(target.front(), 0xFFFFFFFFu);
+    EXPECT_EQ(target[0], 0xFFFFFFFFu);
+    EXPECT_EQ(target[1], 0xFF123456u);
+    EXPECT_EQ(target[2], 0xFF000000u);
     EXPECT_EQ(target.back(), 0xFF00FF00u);
 }
 
@@ -247,13 +255,17 @@ TEST_F(ScreenTest, InitRecordsTheSizeAndOpensAFixedSizeWindow)
     EXPECT_FALSE(flags & SDL_WINDOW_RESIZABLE);
 }
 
-TEST_F(ScreenTest, TextureIsAStaticArgbTextureOfTheBlocksSize)
+// The texture's format names the block's bytes in memory, B, G, R, A: the
+// packed ARGB8888 on a little-endian processor, BGRA8888 on a big-endian one.
+TEST_F(ScreenTest, TextureIsAStaticBgraTextureOfTheBlocksSize)
 {
     surface.CreateBuffer();
     Uint32 format;
     int access, w, h;
     ASSERT_EQ(SDL_QueryTexture(surface.texture, &format, &access, &w, &h), 0);
-    EXPECT_EQ(format, static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888));
+    EXPECT_EQ(format,
+              static_cast<Uint32>(SDL_BYTEORDER == SDL_LIL_ENDIAN ? SDL_PIXELFORMAT_ARGB8888
+                                                                  : SDL_PIXELFORMAT_BGRA8888));
     EXPECT_EQ(access, SDL_TEXTUREACCESS_STATIC);
     EXPECT_EQ(w, kWidth);
     EXPECT_EQ(h, kHeight);

@@ -15,8 +15,8 @@ void CLeafRecorder::Record(CVector2 p0, CVector2 p1)
     screen.Present();
     ReadFrame(previous);
     scratch = previous;
-    for (std::uint32_t word : previous)
-        if (word != CColor(0, 0, 0, 255).Argb()) {
+    for (CColor c : previous)
+        if (c != CColor(0, 0, 0, 255)) {
             Fault("the cleared frame is not all opaque black");
             return;
         }
@@ -42,8 +42,7 @@ void CLeafRecorder::OnPause(std::uint32_t ms)
 {
     calls += 'D';
     ReadFrame(frame);
-    const auto* block = reinterpret_cast<const std::uint32_t*>(screen.pixels);
-    if (!std::equal(frame.begin(), frame.end(), block))
+    if (!std::equal(frame.begin(), frame.end(), screen.pixels))
         Fault("the presented frame is not the block");
     RecoverLeaf();
     pauses.push_back(ms);
@@ -52,10 +51,11 @@ void CLeafRecorder::OnPause(std::uint32_t ms)
     std::swap(previous, frame);
 }
 
-void CLeafRecorder::ReadFrame(std::vector<std::uint32_t>& into)
+// In the block's layout on either byte order, as the texture has it.
+void CLeafRecorder::ReadFrame(std::vector<CColor>& into)
 {
     into.resize(static_cast<size_t>(screen.width) * screen.height);
-    if (SDL_RenderReadPixels(screen.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, into.data(),
+    if (SDL_RenderReadPixels(screen.renderer, nullptr, SDL_PIXELFORMAT_BGRA32, into.data(),
                              screen.width * 4) != 0)
         Fault(std::string("cannot read the frame back: ") + SDL_GetError());
 }

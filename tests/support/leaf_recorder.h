@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "geometry/vector2.h"
+#include "render/color.h"
 
 class CLeafRecorder {
 public:
@@ -74,15 +75,16 @@ public:
     void OnPump() { calls += 'U'; }
 
 private:
-    void ReadFrame(std::vector<std::uint32_t>& into);
+    void ReadFrame(std::vector<CColor>& into);
     bool LineToGivesFrame(int x, int y);
     void RecoverLeaf();
     void Fault(const std::string& what);
 
-    std::vector<std::uint32_t> frame;     // the frame just presented
-    std::vector<std::uint32_t> previous;  // the frame presented before it
-    std::vector<std::uint32_t> scratch;   // the previous frame, to draw a candidate line on
-    int endX = 0;                         // where the last leaf ended
+    // Frames as read back in the block's own layout (B, G, R, A in memory).
+    std::vector<CColor> frame;     // the frame just presented
+    std::vector<CColor> previous;  // the frame presented before it
+    std::vector<CColor> scratch;   // the previous frame, to draw a candidate line on
+    int endX = 0;                  // where the last leaf ended
     int endY = 0;
 };
 

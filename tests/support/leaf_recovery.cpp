@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr std::uint32_t opaqueWhite = 0xFFFFFFFFu;
+const CColor opaqueWhite(255, 255, 255, 255);
 
 }  // namespace
 
@@ -20,9 +20,8 @@ constexpr std::uint32_t opaqueWhite = 0xFFFFFFFFu;
 // holds the previous frame again, or, on a match, the frame.
 bool CLeafRecorder::LineToGivesFrame(int x, int y)
 {
-    CScreen drawn =
-        ScreenOverBlock(reinterpret_cast<CColor*>(scratch.data()), screen.width, screen.height);
-    drawn.DrawLine(endX, endY, x, y, CColor(opaqueWhite));
+    CScreen drawn = ScreenOverBlock(scratch.data(), screen.width, screen.height);
+    drawn.DrawLine(endX, endY, x, y, opaqueWhite);
     if (scratch == frame)
         return true;
     scratch = previous;

@@ -54,6 +54,7 @@ void CWindowWatch::Close()
     title.clear();
     damage = 0;
     frames.clear();
+    stripRows = 0;
     window = 0;
     mapped.clear();
     firstMap.reset();
@@ -152,8 +153,22 @@ void CWindowWatch::ConsiderDamage(int x, int y, int areaWidth, int areaHeight,
 {
     // A frame covers the whole window. The server also paints a window's
     // background when it is mapped, and the root's where a window has gone:
-    // those come before the window is held or after it has gone.
-    if (window != 0 && x == originX && y == originY && areaWidth == width && areaHeight == height)
+    // those come before the window is held or after it has gone. A client
+    // without shared memory (a big-endian one on this little-endian server)
+    // sends a frame as an image that Xlib splits into strips of whole rows,
+    // top down: their last completes the frame.
+    if (window == 0 || x != originX || areaWidth != width)
+        return;
+    if (y == originY)
+        stripRows = 0;
+    else if (stripRows == 0 || y != originY + stripRows)
+        return;
+    stripRows += areaHeight;
+    if (stripRows < height)
+        return;
+    const bool whole = stripRows == height;
+    stripRows = 0;
+    if (whole)
         frames.push_back(now);
 }
 
@@ -169,6 +184,7 @@ void CWindowWatch::Consider(unsigned long top)
     windowMap = mapped[top];
     ++mapCount;
     frames.clear();
+    stripRows = 0;
     ReadGeometry();
     if (closeRequested)
         SendClose();

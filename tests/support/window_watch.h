@@ -96,6 +96,9 @@ private:
     int damageEventBase = 0;
     unsigned long damage = 0;  // on the root window, which sees every window's drawing
     std::vector<Clock::time_point> frames;
+    // The rows below the window's top that the strips of a frame drawn in
+    // pieces have covered so far, top down: 0 when none is under way.
+    int stripRows = 0;
     std::map<unsigned long, Clock::time_point> mapped;  // top-level windows, when mapped
     std::optional<Clock::time_point> firstMap;
     Clock::time_point windowMap;
