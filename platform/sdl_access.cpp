@@ -194,6 +194,8 @@ int CSDL::RenderCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rec
     return result;
 }
 
+void CSDL::ShowWindow(SDL_Window* window) { SDL_ShowWindow(window); }
+
 void CSDL::DestroyWindow(SDL_Window* window)
 {
     SDL_DestroyWindow(window);

@@ -36,6 +36,8 @@ public:
     int PollEvent(SDL_Event* event);
 
     // Unchecked: SDL gives these no way to report a failure that matters here.
+    // Shows a window made with SDL_WINDOW_HIDDEN; SDL says nothing of a failure.
+    void ShowWindow(SDL_Window* window);
     void DestroyWindow(SDL_Window* window);
     void DestroyRenderer(SDL_Renderer* renderer);
     void DestroyTexture(SDL_Texture* texture);

@@ -13,9 +13,14 @@ void CScreen::Init(const char* title, int w, int h)
     sdl.Init(SDL_INIT_TIMER | SDL_INIT_VIDEO);
     width = w;
     height = h;
+    // Hidden until the renderer exists: SDL's OpenGL renderer replaces a
+    // window that was not made for OpenGL with one that is, and a window
+    // shown at once would be mapped, destroyed and mapped again. Shown only
+    // then, no window is ever shown when the renderer cannot be made.
     window = sdl.CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h,
-                              SDL_WINDOW_SHOWN);
+                              SDL_WINDOW_HIDDEN);
     renderer = sdl.CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    sdl.ShowWindow(window);
 }
 
 void CScreen::CreateBuffer()
