@@ -23,6 +23,7 @@ void CScreen::Init(const char* title, int w, int h)
     // the compositor. X11 has no such scale: nothing changes there.
     window = sdl.CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h,
                               SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
+    sdl.SetWindowIcon(window);
     renderer = sdl.CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     sdl.ShowWindow(window);
 }
