@@ -82,16 +82,15 @@ void WaitForDisplayPasses(CProgramRun& run, const std::string& tracePath, std::s
 }
 
 void WaitForFinishedPicture(CProgramRun& run, XWindowId window, CPicture& picture, int left,
-                            int top, int scale)
+                            int top)
 {
     for (;;) {
         ASSERT_LT(run.program.SecondsSinceStart(), timeoutSeconds)
             << "nothing was ever drawn where the last leaf ends";
         ASSERT_FALSE(run.program.Wait(0))
             << "the program ended during the animation: " << run.program.Output();
-        if (run.client.Capture(window, picture) && picture.width >= left + 640 * scale &&
-            picture.height >= top + 480 * scale &&
-            picture.At(left + 639 * scale, top + 240 * scale) != CPicture::black)
+        if (run.client.Capture(window, picture) && picture.width >= left + 640 &&
+            picture.height >= top + 480 && picture.At(left + 639, top + 240) == CPicture::white)
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }

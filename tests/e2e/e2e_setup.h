@@ -56,13 +56,11 @@ void SleepUntil(const CProgramRun& run, double secondsSinceStart);
 // never polls); fails the test if the program ends or never gets there.
 void WaitForDisplayPasses(CProgramRun& run, const std::string& tracePath, std::size_t passes = 1);
 // Waits until the last leaf, the only one that reaches (639, 240) of the
-// block, is shown in window with the block's (0, 0) at (left, top), each
-// pixel scale x scale (not black there: a blurred picture is caught by the
-// comparison that follows), and then a moment longer, and captures the settled
-// picture. Fails the test if the program ends first or the leaf comes before
-// 1023 pauses have passed.
+// block, is shown in window with the block's (0, 0) at (left, top), and then
+// a moment longer, and captures the settled picture. Fails the test if the
+// program ends first or the leaf comes before 1023 pauses have passed.
 void WaitForFinishedPicture(CProgramRun& run, XWindowId window, CPicture& picture, int left = 0,
-                            int top = 0, int scale = 1);
+                            int top = 0);
 // The window that maps first is the one that stays: from the start until
 // now, and at least the run's first second, exactly one top-level window was
 // mapped and none unmapped or destroyed. Call it while the window is up.

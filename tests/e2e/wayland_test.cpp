@@ -91,15 +91,21 @@ TEST_P(WaylandOutput, ShowsTheExactPictureAtAWholeScaleCentredOnBlack)
     wayland.weston.outputWidth = row.width;
     wayland.weston.outputHeight = row.height;
     wayland.weston.scale = row.scale;
+    const std::string tracePath = TestFilePath("trace");
     std::string error;
-    ASSERT_TRUE(wayland.Start(ProgramEnvironment(), error)) << error;
+    ASSERT_TRUE(wayland.Start(TracedEnvironment(tracePath), error)) << error;
     CProgramRun& run = wayland.run;
 
+    // The curve is complete once the display loop runs: the trace, not the
+    // picture, says when, since a blurred picture may never show a pure
+    // white leaf, and weston 9 shows grey until the window is mapped. A few
+    // passes on, the compositor has shown the finished picture.
+    ASSERT_NO_FATAL_FAILURE(WaitForDisplayPasses(run, tracePath, 5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    CPicture picture;
+    ASSERT_TRUE(run.client.Capture(wayland.westonWindow, picture));
     const int left = (row.width - 640 * row.pictureScale) / 2;
     const int top = (row.height - 480 * row.pictureScale) / 2;
-    CPicture picture;
-    ASSERT_NO_FATAL_FAILURE(
-        WaitForFinishedPicture(run, wayland.westonWindow, picture, left, top, row.pictureScale));
     CPicture reference;
     ASSERT_TRUE(reference.ReadPbm(referencePath, error)) << error;
     CPicture expected(row.width, row.height);
