@@ -15,10 +15,12 @@
 class CSDL {
 public:
     // Checked: a failure ends the process with "Error in <name> : <SDL text>".
-    // Init first names the program to the window system as its desktop entry
-    // does (see NameTheProgram in the source). Init also fails when SDL found no display and fell
-    // back on its offscreen or dummy video driver that nobody asked for: a window there is seen by
-    // no one. Asked for by SDL_VIDEODRIVER (or its hint), both still run.
+    // Checked: a failure ends the process with "Error in <name> : <SDL text>".
+    // Init first names the program to the window system as its desktop
+    // entry does (see NameTheProgram in the source). Init also fails when SDL
+    // found no display and fell back on its offscreen or dummy video driver
+    // that nobody asked for: a window there is seen by no one. Asked for by
+    // SDL_VIDEODRIVER (or its hint), both still run.
     // SIGTERM and SIGINT are caught first, by the program rather than SDL
     // (quit_signals.h): until the first present they end the process.
     int Init(Uint32 flags);
