@@ -15,7 +15,6 @@
 class CSDL {
 public:
     // Checked: a failure ends the process with "Error in <name> : <SDL text>".
-    // Checked: a failure ends the process with "Error in <name> : <SDL text>".
     // Init first names the program to the window system as its desktop
     // entry does (see NameTheProgram in the source). Init also fails when SDL
     // found no display and fell back on its offscreen or dummy video driver
