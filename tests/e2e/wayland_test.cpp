@@ -80,7 +80,7 @@ const COutputCase outputCases[] = {
 
 void PrintTo(const COutputCase& row, std::ostream* out) { *out << row.name; }
 
-class WaylandOutput : public testing::TestWithParam<COutputCase> {};
+using WaylandOutput = testing::TestWithParam<COutputCase>;
 
 TEST_P(WaylandOutput, ShowsTheExactPictureAtAWholeScaleCentredOnBlack)
 {
