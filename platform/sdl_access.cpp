@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/program_icon.h"
+
 #ifdef SDL_VIDEO_DRIVER_WAYLAND
 // Only where SDL has a Wayland driver: on Windows this header brings in
 // <windows.h>, whose CreateWindow macro would rename the method below.
@@ -20,6 +22,26 @@ struct wl_display;
 CSDL sdl;
 
 namespace {
+
+// The name by which the window system knows the program's windows, and by
+// which a desktop matches them to the desktop entry: the Wayland app_id, and
+// the class of the X11 WM_CLASS, which the entry names in StartupWMClass.
+// Left alone, SDL names them after the executable, trevane2. SDL 2 reads the
+// name at SDL_Init from two variables of the environment, and from no hint:
+// SDL_VIDEO_X11_WMCLASS on X11 (both halves of WM_CLASS) and
+// SDL_VIDEO_WAYLAND_WMCLASS on Wayland. sdl2-compat reads no such variable;
+// it takes either name as a hint and turns it into SDL3's SDL_HINT_APP_ID,
+// which SDL3 sends as the app_id and as WM_CLASS's class (the instance stays
+// the executable's name). A variable that the user has set wins, as it
+// would over a hint.
+void NameTheProgram()
+{
+    const char* const names[] = {"SDL_VIDEO_X11_WMCLASS", "SDL_VIDEO_WAYLAND_WMCLASS"};
+    for (const char* name : names) {
+        SDL_setenv(name, TREVANE_APP_ID, 0);
+        SDL_SetHint(name, SDL_getenv(name));
+    }
+}
 
 // SDL 2.26 falls back on its offscreen driver when no display answers; the
 // dummy driver is never picked unasked, but it shows nothing either. With the
@@ -114,6 +136,7 @@ void CheckDisplay(const char* where)
 int CSDL::Init(Uint32 flags)
 {
     CatchQuitSignals();
+    NameTheProgram();
     const int result = SDL_Init(flags);
     if (result != 0)
         Error("CSDL::Init");
@@ -193,6 +216,22 @@ int CSDL::RenderCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rec
         Error("CSDL::RenderCopy");
     return result;
 }
+
+void CSDL::SetWindowIcon(SDL_Window* window)
+{
+    // ARGB8888 names the word's value, so the words need no byte order.
+    static Uint32 words[programIconSize * programIconSize];
+    for (int i = 0; i < programIconSize * programIconSize; ++i)
+        words[i] = 0xFF000000u | 0x010101u * programIconGrey[i];
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        words, programIconSize, programIconSize, 32, programIconSize * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (icon == nullptr)
+        return;
+    SDL_SetWindowIcon(window, icon);  // SDL keeps a copy of its own
+    SDL_FreeSurface(icon);
+}
+
+void CSDL::ShowWindow(SDL_Window* window) { SDL_ShowWindow(window); }
 
 void CSDL::DestroyWindow(SDL_Window* window)
 {

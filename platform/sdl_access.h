@@ -15,9 +15,11 @@
 class CSDL {
 public:
     // Checked: a failure ends the process with "Error in <name> : <SDL text>".
-    // Init also fails when SDL found no display and fell back on its offscreen
-    // or dummy video driver that nobody asked for: a window there is seen by
-    // no one. Asked for by SDL_VIDEODRIVER (or its hint), both still run.
+    // Init first names the program to the window system as its desktop
+    // entry does (see NameTheProgram in the source). Init also fails when SDL
+    // found no display and fell back on its offscreen or dummy video driver
+    // that nobody asked for: a window there is seen by no one. Asked for by
+    // SDL_VIDEODRIVER (or its hint), both still run.
     // SIGTERM and SIGINT are caught first, by the program rather than SDL
     // (quit_signals.h): until the first present they end the process.
     int Init(Uint32 flags);
@@ -36,6 +38,11 @@ public:
     int PollEvent(SDL_Event* event);
 
     // Unchecked: SDL gives these no way to report a failure that matters here.
+    // Gives the window the program's own icon (program_icon.h); a window
+    // system without window icons does without.
+    void SetWindowIcon(SDL_Window* window);
+    // Shows a window made with SDL_WINDOW_HIDDEN; SDL says nothing of a failure.
+    void ShowWindow(SDL_Window* window);
     void DestroyWindow(SDL_Window* window);
     void DestroyRenderer(SDL_Renderer* renderer);
     void DestroyTexture(SDL_Texture* texture);

@@ -13,9 +13,19 @@ void CScreen::Init(const char* title, int w, int h)
     sdl.Init(SDL_INIT_TIMER | SDL_INIT_VIDEO);
     width = w;
     height = h;
+    // Hidden until the renderer exists: SDL's OpenGL renderer replaces a
+    // window that was not made for OpenGL with one that is, and a window
+    // shown at once would be mapped, destroyed and mapped again. Shown only
+    // then, no window is ever shown when the renderer cannot be made.
+    // On a scaled Wayland output the window keeps its size in the desktop's
+    // units and draws on that many times as many device pixels, which
+    // Present fills at a whole scale, instead of being enlarged, blurred, by
+    // the compositor. X11 has no such scale: nothing changes there.
     window = sdl.CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h,
-                              SDL_WINDOW_SHOWN);
+                              SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
+    sdl.SetWindowIcon(window);
     renderer = sdl.CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    sdl.ShowWindow(window);
 }
 
 void CScreen::CreateBuffer()
@@ -55,9 +65,10 @@ void CScreen::Present()
             // The target is never cleared: each frame is the whole texture over the last one.
             sdl.RenderCopy(renderer, texture, nullptr, nullptr);
         } else {
-            // A window manager or compositor gave the window another size: the
-            // block keeps its pixels whole, at the largest whole-number scale
-            // that fits (at least 1), centred on black.
+            // A window manager or compositor gave the window another size, or
+            // a scaled output more pixels: the block keeps its pixels whole,
+            // at the largest whole-number scale that fits (at least 1),
+            // centred on black.
             const SDL_Rect placed = Placement(outputWidth, outputHeight);
             sdl.SetRenderDrawColor(renderer, 0, 0, 0, 255);
             sdl.RenderClear(renderer);

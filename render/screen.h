@@ -20,7 +20,8 @@ public:
     void CreateBuffer();
     void Clear(CColor c);
     // Shows the whole block. On an output of the block's size it is copied
-    // over the whole of it; on any other it is scaled by a whole number.
+    // over the whole of it; on any other (a window resized, or on a scaled
+    // screen, the window's device pixels) it is scaled by a whole number.
     void Present();
     // Where Present puts the block on an output of this size: the largest
     // whole-number scale that fits (1 when none does), centred.

@@ -98,6 +98,14 @@ void WaitForFinishedPicture(CProgramRun& run, XWindowId window, CPicture& pictur
     ASSERT_TRUE(run.client.Capture(window, picture)) << "the window could not be captured";
 }
 
+void ExpectOneWindowFromTheStart(CProgramRun& run)
+{
+    SleepUntil(run, 1.0);
+    run.WaitUntil(CProgramRun::Clock::now());
+    EXPECT_EQ(run.watch.TopLevelMaps(), 1) << "windows mapped since the start";
+    EXPECT_EQ(run.watch.TopLevelUnmaps(), 0) << "windows unmapped or destroyed since the start";
+}
+
 void ExpectCleanExitAfterTheCurve(CProgramRun& run)
 {
     ASSERT_TRUE(run.program.Wait(timeoutSeconds)) << "the program did not end";

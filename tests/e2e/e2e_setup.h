@@ -68,6 +68,10 @@ void WaitForDisplayPasses(CProgramRun& run, const std::string& tracePath, std::s
 // program ends first or the leaf comes before 1023 pauses have passed.
 void WaitForFinishedPicture(CProgramRun& run, XWindowId window, CPicture& picture, int left = 0,
                             int top = 0);
+// The window that maps first is the one that stays: from the start until
+// now, and at least the run's first second, exactly one top-level window was
+// mapped and none unmapped or destroyed. Call it while the window is up.
+void ExpectOneWindowFromTheStart(CProgramRun& run);
 // The end of a run asked to close: status 0, nothing written, and not before
 // the curve was complete.
 void ExpectCleanExitAfterTheCurve(CProgramRun& run);

@@ -58,22 +58,30 @@ struct CFailureCase {
     const char* failFunction;  // otherwise the shim fails this function...
     int failCall;              // ...on this call
     bool inDisplayPhase;       // the call comes after the 1024 of the animation
+    bool beforeTheWindow;      // the call comes before the window is shown
 };
 
 const CFailureCase failureCases[] = {
-    {"Init", "CSDL::Init", "bogus", InitTextWithUnknownDriver, nullptr, 0, false},
-    {"CreateWindow", "CSDL::CreateWindow", nullptr, nullptr, "SDL_CreateWindow", 1, false},
+    {"Init", "CSDL::Init", "bogus", InitTextWithUnknownDriver, nullptr, 0, false, true},
+    {"CreateWindow", "CSDL::CreateWindow", nullptr, nullptr, "SDL_CreateWindow", 1, false, true},
     {"CreateRenderer", "CSDL::CreateRenderer", "dummy", CreateRendererTextOnDummyDriver, nullptr, 0,
+     false, true},
+    // On X11, where the window exists and is still hidden: nothing real makes
+    // the OpenGL renderer fail cleanly there (Mesa without its driver fails
+    // in an X error of its own).
+    {"CreateRendererOnX11", "CSDL::CreateRenderer", nullptr, nullptr, "SDL_CreateRenderer", 1,
+     false, true},
+    {"CreateTexture", "CSDL::CreateTexture", nullptr, nullptr, "SDL_CreateTexture", 1, false,
      false},
-    {"CreateTexture", "CSDL::CreateTexture", nullptr, nullptr, "SDL_CreateTexture", 1, false},
     {"UpdateTextureDuringAnimation", "CSDL::UpdateTexture", nullptr, nullptr, "SDL_UpdateTexture",
-     5, false},
-    {"RenderCopyDuringAnimation", "CSDL::RenderCopy", nullptr, nullptr, "SDL_RenderCopy", 5, false},
+     5, false, false},
+    {"RenderCopyDuringAnimation", "CSDL::RenderCopy", nullptr, nullptr, "SDL_RenderCopy", 5, false,
+     false},
     // The third pass of the display loop.
     {"UpdateTextureInDisplayPhase", "CSDL::UpdateTexture", nullptr, nullptr, "SDL_UpdateTexture",
-     1027, true},
-    {"RenderCopyInDisplayPhase", "CSDL::RenderCopy", nullptr, nullptr, "SDL_RenderCopy", 1027,
-     true},
+     1027, true, false},
+    {"RenderCopyInDisplayPhase", "CSDL::RenderCopy", nullptr, nullptr, "SDL_RenderCopy", 1027, true,
+     false},
 };
 
 // gtest names a row by its name, not by its bytes.
@@ -104,6 +112,10 @@ TEST_P(FailingCall, PrintsItsReportLineAndExitsOne)
     EXPECT_EQ(run.program.Output(), std::string("Error in ") + row.where + " : " + text + "\n");
     EXPECT_TRUE(exit.exited) << "ended by signal " << exit.signal;
     EXPECT_EQ(exit.status, 1) << "standard error:\n" << run.program.ErrorOutput();
+    if (row.beforeTheWindow) {
+        run.WaitUntil(CProgramRun::Clock::now());
+        EXPECT_EQ(run.watch.TopLevelMaps(), 0) << "a window was shown";
+    }
     if (row.inDisplayPhase) {
         EXPECT_GE(exit.elapsedSeconds, animationSeconds)
             << "the call failed before the animation was over";

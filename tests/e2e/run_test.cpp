@@ -140,8 +140,10 @@ TEST_P(EndOfRun, TakenAfterTheCurveWithStatusZero)
         // At once: the request must wait for the end of the animation.
         ASSERT_NO_FATAL_FAILURE(End(run, row.ending));
         ASSERT_NO_FATAL_FAILURE(ExpectPrefixOfTheCurve(run));
+        ExpectOneWindowFromTheStart(run);
     } else {
         ASSERT_NO_FATAL_FAILURE(ExpectFinishedPictureIsTheReference(run));
+        ExpectOneWindowFromTheStart(run);
         ASSERT_NO_FATAL_FAILURE(MovePointerAcross(run));
         ASSERT_NO_FATAL_FAILURE(End(run, row.ending));
     }

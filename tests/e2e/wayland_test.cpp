@@ -58,32 +58,61 @@ TEST(Wayland, FinishedPictureIsTheReferenceAndSigtermEndsIt)
     EXPECT_EQ(run.program.Output(), "");
 }
 
-// weston's kiosk shell gives the window the whole of a larger output, as a
-// compositor or a window manager that makes it fullscreen does: the picture
-// must keep its pixels whole, at a whole-number scale (here 1), centred on
-// black, not stretched over the output.
-TEST(Wayland, ALargerOutputShowsTheExactPictureCentredOnBlack)
+// weston's kiosk shell gives the window the whole of its output. A larger
+// one (as a compositor or a window manager that makes it fullscreen does)
+// and a scaled one (the desktop's units two or three device pixels wide, as
+// on most laptops' and 4K screens) both give the program more pixels: the
+// picture must keep its pixels whole, at the largest whole-number scale that
+// fits, centred on black, not stretched nor blurred over the output.
+struct COutputCase {
+    const char* name;
+    int width;  // in device pixels
+    int height;
+    int scale;  // weston's
+    int pictureScale;
+};
+
+const COutputCase outputCases[] = {
+    {"Larger", 1024, 768, 1, 1},
+    {"ScaledTwice", 1600, 1200, 2, 2},
+    {"ScaledThreeTimes", 1920, 1440, 3, 3},
+};
+
+void PrintTo(const COutputCase& row, std::ostream* out) { *out << row.name; }
+
+using WaylandOutput = testing::TestWithParam<COutputCase>;
+
+TEST_P(WaylandOutput, ShowsTheExactPictureAtAWholeScaleCentredOnBlack)
 {
     if (CWestonServer::Find().empty())
         GTEST_SKIP() << "weston is not installed (Debian package weston): no Wayland run";
+    const COutputCase& row = GetParam();
     CWestonRun wayland;
-    wayland.weston.outputWidth = 1024;
-    wayland.weston.outputHeight = 768;
+    wayland.weston.outputWidth = row.width;
+    wayland.weston.outputHeight = row.height;
+    wayland.weston.scale = row.scale;
+    const std::string tracePath = TestFilePath("trace");
     std::string error;
-    ASSERT_TRUE(wayland.Start(ProgramEnvironment(), error)) << error;
+    ASSERT_TRUE(wayland.Start(TracedEnvironment(tracePath), error)) << error;
     CProgramRun& run = wayland.run;
 
-    // Centred at scale 1: the block's (0, 0) is at (192, 144).
-    const int left = (1024 - 640) / 2;
-    const int top = (768 - 480) / 2;
+    // The curve is complete once the display loop runs: the trace, not the
+    // picture, says when, since a blurred picture may never show a pure
+    // white leaf, and weston 9 shows grey until the window is mapped. A few
+    // passes on, the compositor has shown the finished picture.
+    ASSERT_NO_FATAL_FAILURE(WaitForDisplayPasses(run, tracePath, 5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     CPicture picture;
-    ASSERT_NO_FATAL_FAILURE(WaitForFinishedPicture(run, wayland.westonWindow, picture, left, top));
+    ASSERT_TRUE(run.client.Capture(wayland.westonWindow, picture));
+    const int left = (row.width - 640 * row.pictureScale) / 2;
+    const int top = (row.height - 480 * row.pictureScale) / 2;
     CPicture reference;
     ASSERT_TRUE(reference.ReadPbm(referencePath, error)) << error;
-    CPicture expected(1024, 768);
-    for (int y = 0; y < reference.height; ++y)
-        for (int x = 0; x < reference.width; ++x)
-            expected.Set(left + x, top + y, reference.At(x, y));
+    CPicture expected(row.width, row.height);
+    for (int y = 0; y < reference.height * row.pictureScale; ++y)
+        for (int x = 0; x < reference.width * row.pictureScale; ++x)
+            expected.Set(left + x, top + y,
+                         reference.At(x / row.pictureScale, y / row.pictureScale));
     const std::string difference = picture.DescribeDifference(expected);
     EXPECT_EQ(difference, "") << "seen:     " << KeepPicture(picture, "seen")
                               << "\nexpected: " << KeepPicture(expected, "expected");
@@ -94,5 +123,10 @@ TEST(Wayland, ALargerOutputShowsTheExactPictureCentredOnBlack)
         << "status " << run.program.Exit().status << ", signal " << run.program.Exit().signal;
     EXPECT_EQ(run.program.Output(), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(EachOutput, WaylandOutput, testing::ValuesIn(outputCases),
+                         [](const testing::TestParamInfo<COutputCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

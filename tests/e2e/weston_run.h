@@ -4,6 +4,7 @@
 // shows exactly the program's picture.
 #pragma once
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -14,6 +15,8 @@ struct CWestonRun {
     // Starts the X server, weston and the program; sets westonWindow.
     bool Start(const CProgramRun::Environment& environment, std::string& error)
     {
+        run.server.screenWidth = std::max(run.server.screenWidth, weston.outputWidth);
+        run.server.screenHeight = std::max(run.server.screenHeight, weston.outputHeight);
         if (!run.StartServer(error) || !weston.Start(run.server.Display(), error))
             return false;
         westonWindow = run.client.WaitForWindow(CWestonServer::outputTitle, 30.0);

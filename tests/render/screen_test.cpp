@@ -118,10 +118,11 @@ struct CPlacementCase {
 };
 
 // The output the window manager or compositor gave the window, around the
-// 64 x 48 block: its own size, whole multiples, room to spare, and too small.
+// 64 x 48 block: its own size, twice and three times it (the window on a
+// screen scaled so), room to spare, and too small.
 const CPlacementCase placementCases[] = {
-    {64, 48, 0, 0, 1},    {128, 96, 0, 0, 2},  {150, 100, 11, 2, 2},  {100, 60, 18, 6, 1},
-    {200, 200, 4, 28, 3}, {64, 200, 0, 76, 1}, {32, 24, -16, -12, 1},
+    {64, 48, 0, 0, 1},   {128, 96, 0, 0, 2},   {192, 144, 0, 0, 3}, {150, 100, 11, 2, 2},
+    {100, 60, 18, 6, 1}, {200, 200, 4, 28, 3}, {64, 200, 0, 76, 1}, {32, 24, -16, -12, 1},
 };
 
 TEST_F(ScreenTest, PlacementIsTheLargestWholeScaleThatFitsCentred)
@@ -252,6 +253,7 @@ TEST_F(ScreenTest, InitRecordsTheSizeAndOpensAFixedSizeWindow)
     EXPECT_STREQ(SDL_GetWindowTitle(surface.window), "Trevane 2 test");
     const Uint32 flags = SDL_GetWindowFlags(surface.window);
     EXPECT_TRUE(flags & SDL_WINDOW_SHOWN);
+    EXPECT_TRUE(flags & SDL_WINDOW_ALLOW_HIGHDPI);
     EXPECT_FALSE(flags & SDL_WINDOW_RESIZABLE);
 }
 

@@ -40,9 +40,9 @@ bool CProgramRun::StartProgram(const std::string& path, const Environment& envir
 
 bool CProgramRun::WaitForWindow(const std::string& title, double timeoutSeconds)
 {
-    // SDL's OpenGL renderer replaces the window that SDL_CreateWindow first
-    // showed with one of its own a few milliseconds later: the window that
-    // stays is the one the program presents its frames in.
+    // Should SDL's OpenGL renderer replace a window that was shown before it
+    // existed, the window that stays is the one the program presents its
+    // frames in.
     watch.Follow(title);
     const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                              std::chrono::duration<double>(timeoutSeconds));

@@ -69,6 +69,9 @@ SDL_Window* SDL_CreateWindow(const char* title, int x, int y, int w, int h, Uint
 SDL_Renderer* SDL_CreateRenderer(SDL_Window* window, int index, Uint32 flags)
 {
     static const auto real = shim::Real<decltype(&SDL_CreateRenderer)>("SDL_CreateRenderer");
+    static long calls = 0;
+    if (shim::FailThisCall("SDL_CreateRenderer", calls))
+        return nullptr;
     SDL_Renderer* renderer = real(window, index, flags);
     shim::Trace("SDL_CreateRenderer %p", static_cast<void*>(renderer));
     return renderer;

@@ -31,8 +31,8 @@ const CInjection& Injection()
             std::abort();
         }
         parsed.function.assign(text, colon);
-        const char* known[] = {"SDL_CreateWindow", "SDL_CreateTexture", "SDL_UpdateTexture",
-                               "SDL_RenderCopy"};
+        const char* known[] = {"SDL_CreateWindow", "SDL_CreateRenderer", "SDL_CreateTexture",
+                               "SDL_UpdateTexture", "SDL_RenderCopy"};
         bool isKnown = false;
         for (const char* name : known)
             isKnown = isKnown || parsed.function == name;

@@ -30,8 +30,9 @@ bool CWestonServer::Start(const std::string& xDisplay, std::string& error, doubl
     weston.UnsetEnv("LD_PRELOAD");  // meant for the program under test
     const std::vector<std::string> arguments = {"--backend=x11-backend.so",
                                                 std::string("--socket=") + socketName,
-                                                "--width=" + std::to_string(outputWidth),
-                                                "--height=" + std::to_string(outputHeight),
+                                                "--width=" + std::to_string(outputWidth / scale),
+                                                "--height=" + std::to_string(outputHeight / scale),
+                                                "--scale=" + std::to_string(scale),
                                                 "--shell=kiosk-shell.so",
                                                 "--use-pixman",
                                                 "--no-input",

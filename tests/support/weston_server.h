@@ -35,10 +35,13 @@ public:
     // SIGTERM, and the runtime folder is removed. Safe to call twice.
     void Stop();
 
-    // The size of weston's one output, and so of its X window; set before Start.
-    // The kiosk shell gives the client window all of it.
+    // The size of weston's one output in device pixels, and so of its X
+    // window, and its scale: the desktop's units are scale x scale device
+    // pixels. Set before Start; the size is a multiple of the scale. The
+    // kiosk shell gives the client window all of it.
     int outputWidth = 640;
     int outputHeight = 480;
+    int scale = 1;
 
     // What a client needs to reach it: WAYLAND_DISPLAY and XDG_RUNTIME_DIR.
     const std::string& RuntimeDirectory() const { return runtimeDirectory; }

@@ -60,6 +60,8 @@ void CWindowWatch::Close()
     firstMap.reset();
     windowMap = Clock::time_point();
     mapCount = 0;
+    topLevelMaps = 0;
+    topLevelUnmaps = 0;
     closeRequested = false;
     pingSerial = 0;
     pong.reset();
@@ -98,6 +100,7 @@ void CWindowWatch::Pump()
                 // be read, when the renderer wants a window of another kind.
                 if (!firstMap)
                     firstMap = now;
+                ++topLevelMaps;
                 mapped[event.xmap.window] = now;
                 Consider(event.xmap.window);
                 asked = true;
@@ -107,7 +110,7 @@ void CWindowWatch::Pump()
         case DestroyNotify: {
             const Window gone =
                 event.type == UnmapNotify ? event.xunmap.window : event.xdestroywindow.window;
-            mapped.erase(gone);
+            topLevelUnmaps += static_cast<int>(mapped.erase(gone));
             if (gone == window || gone == windowTop)
                 window = windowTop = 0;
             break;

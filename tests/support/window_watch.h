@@ -51,12 +51,17 @@ public:
     int OriginY() const { return originY; }
     // When the first top-level window was mapped (the server must be the
     // program's own), when the window now held was, and how many windows with
-    // the title have been. SDL's OpenGL renderer replaces the window that
-    // SDL_CreateWindow showed, which is gone again within milliseconds: it is
-    // the held one, mapped later, that stays on the screen.
+    // the title have been. An SDL program that shows its window before its
+    // renderer exists sees it replaced by SDL's OpenGL renderer, gone again
+    // within milliseconds: it is the held one, mapped later, that stays.
     std::optional<Clock::time_point> FirstMapTime() const { return firstMap; }
     Clock::time_point WindowMapTime() const { return windowMap; }
     int MapCount() const { return mapCount; }
+    // How often a top-level window (under a window manager, its frame) has
+    // been mapped, and how often one of them has been unmapped or destroyed
+    // again, since Open.
+    int TopLevelMaps() const { return topLevelMaps; }
+    int TopLevelUnmaps() const { return topLevelUnmaps; }
     // When the program answered the latest ping, if it has.
     std::optional<Clock::time_point> PongTime() const { return pong; }
     // When each frame reached the window now held, in order, as the driver
@@ -103,6 +108,8 @@ private:
     std::optional<Clock::time_point> firstMap;
     Clock::time_point windowMap;
     int mapCount = 0;
+    int topLevelMaps = 0;
+    int topLevelUnmaps = 0;
     bool closeRequested = false;
     long pingSerial = 0;  // 0 while no ping is outstanding
     std::optional<Clock::time_point> pong;

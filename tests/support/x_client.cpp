@@ -156,6 +156,47 @@ CSizeHints CXClient::GetSizeHints(XWindowId window)
     return result;
 }
 
+bool CXClient::GetClass(XWindowId window, std::string& instance, std::string& windowClass)
+{
+    XClassHint hint{nullptr, nullptr};
+    const bool got = XGetClassHint(connection, window, &hint) != 0;
+    if (got) {
+        instance = hint.res_name != nullptr ? hint.res_name : "";
+        windowClass = hint.res_class != nullptr ? hint.res_class : "";
+        XFree(hint.res_name);
+        XFree(hint.res_class);
+    }
+    return RequestsSucceeded(connection) && got;
+}
+
+bool CXClient::GetIcon(XWindowId window, CPicture& icon, bool& opaque)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long left = 0;
+    unsigned char* data = nullptr;
+    const bool got =
+        XGetWindowProperty(connection, window, XInternAtom(connection, "_NET_WM_ICON", False), 0,
+                           1 << 20, False, XA_CARDINAL, &type, &format, &count, &left,
+                           &data) == Success;
+    // Xlib hands 32-bit items over as longs, whatever the size of a long.
+    const auto* items = reinterpret_cast<const unsigned long*>(data);
+    const bool whole = got && format == 32 && count >= 2 && items[0] > 0 && items[1] > 0 &&
+                       count - 2 >= items[0] * items[1];
+    if (whole) {
+        icon = CPicture(static_cast<int>(items[0]), static_cast<int>(items[1]));
+        opaque = true;
+        for (std::size_t i = 0; i < icon.pixels.size(); ++i) {
+            icon.pixels[i] = static_cast<std::uint32_t>(items[2 + i] & 0xFFFFFF);
+            opaque = opaque && (items[2 + i] & 0xFF000000) == 0xFF000000;
+        }
+    }
+    if (data != nullptr)
+        XFree(data);
+    return RequestsSucceeded(connection) && whole;
+}
+
 bool CXClient::Capture(XWindowId window, CPicture& picture)
 {
     int width = 0;

@@ -58,6 +58,13 @@ public:
     // Where the window's top-left pixel is on the screen.
     bool GetScreenPosition(XWindowId window, int& x, int& y);
     CSizeHints GetSizeHints(XWindowId window);
+    // WM_CLASS: the instance and the class, which a desktop matches to a
+    // desktop entry's StartupWMClass.
+    bool GetClass(XWindowId window, std::string& instance, std::string& windowClass);
+    // The first picture of _NET_WM_ICON, the icon a window manager draws for
+    // the window, as 0xRRGGBB words; opaque tells whether its every alpha is
+    // 255.
+    bool GetIcon(XWindowId window, CPicture& icon, bool& opaque);
     // The window's contents as 0xRRGGBB words, read with one XGetImage.
     bool Capture(XWindowId window, CPicture& picture);
 

@@ -16,10 +16,11 @@ bool CXvfbServer::Start(std::string& error, double timeoutSeconds)
     server->UnsetEnv("LD_PRELOAD");
     // Xvfb writes its display number to its standard output once it accepts
     // clients; its log goes to standard error.
-    if (!server->Start(
-            path,
-            {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"},
-            error)) {
+    const std::string screen =
+        std::to_string(screenWidth) + "x" + std::to_string(screenHeight) + "x24";
+    if (!server->Start(path,
+                       {"-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"},
+                       error)) {
         server.reset();
         return false;
     }

@@ -1,4 +1,4 @@
-// CXvfbServer runs a private X server (Xvfb, 1024x768x24, no TCP) for one test
+// CXvfbServer runs a private X server (Xvfb, 24 bits, no TCP) for one test
 // or one measurement. Xvfb picks a free display number itself (-displayfd), so
 // servers started in parallel never collide. The server is a CChildProcess:
 // it is stopped when the object goes out of scope, also when a test fails half
@@ -26,6 +26,11 @@ public:
     // Sends the server a signal: SIGSTOP freezes it, as a server that takes
     // connections and never answers them, and SIGCONT lets it go on.
     bool Signal(int signal);
+
+    // The screen's size; set before Start. A window must lie on the screen
+    // for its contents to be read.
+    int screenWidth = 1024;
+    int screenHeight = 768;
 
     // ":N" once started, empty before.
     const std::string& Display() const { return display; }
