@@ -20,9 +20,14 @@
 // fault of the library, which the program cannot reach: these runs tell SDL
 // to leave libdecor out (SDL_VIDEO_WAYLAND_ALLOW_LIBDECOR=0), which weston's
 // kiosk shell, drawing the window without decorations anyway, does not see.
+//
+// Where libdecor's GTK plugin is installed (as on a GNOME desktop), two more
+// rows allow libdecor, which then draws with GTK: GDK's own connection to
+// the compositor, read inside the pump, must not end the run before the
+// report line does (see platform/gdk_lost_display.h).
 #include <cstddef>
+#include <filesystem>
 #include <gtest/gtest.h>
-#include <thread>
 
 #include "tests/e2e/e2e_setup.h"
 #include "tests/e2e/weston_run.h"
@@ -32,7 +37,9 @@ namespace {
 
 const char* const lostWayland = " : Lost the connection to the Wayland display: ";
 
-enum class CSystem { X11, Wayland };
+// On Wayland, with libdecor left out or allowed and drawing with its GTK
+// plugin, as on a GNOME desktop.
+enum class CSystem { X11, Wayland, WaylandWithGtkDecorations };
 
 struct CLostCase {
     const char* name;
@@ -45,7 +52,28 @@ const CLostCase lostCases[] = {
     {"X11ServerStopsInDisplayPhase", CSystem::X11, CPhase::Display},
     {"WaylandCompositorKilledDuringAnimation", CSystem::Wayland, CPhase::Animation},
     {"WaylandCompositorKilledInDisplayPhase", CSystem::Wayland, CPhase::Display},
+    {"WaylandGtkDecorationsCompositorKilledDuringAnimation", CSystem::WaylandWithGtkDecorations,
+     CPhase::Animation},
+    {"WaylandGtkDecorationsCompositorKilledInDisplayPhase", CSystem::WaylandWithGtkDecorations,
+     CPhase::Display},
 };
+
+// libdecor looks for its plugins in one folder, under the library's own
+// (Debian's multiarch folder, or /usr/lib on other systems).
+bool GtkPluginInstalled()
+{
+    std::error_code ignored;
+    for (const char* folder : {"/usr/lib", "/usr/lib64", "/usr/local/lib"}) {
+        if (std::filesystem::exists(std::string(folder) + "/libdecor/plugins-1/libdecor-gtk.so",
+                                    ignored))
+            return true;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, ignored))
+            if (std::filesystem::exists(entry.path() / "libdecor/plugins-1/libdecor-gtk.so",
+                                        ignored))
+                return true;
+    }
+    return false;
+}
 
 void PrintTo(const CLostCase& row, std::ostream* out) { *out << row.name; }
 
@@ -54,8 +82,11 @@ class LostDisplay : public testing::TestWithParam<CLostCase> {};
 TEST_P(LostDisplay, EndsTheRunWithStatusOne)
 {
     const CLostCase& row = GetParam();
-    if (row.system == CSystem::Wayland && CWestonServer::Find().empty())
+    if (row.system != CSystem::X11 && CWestonServer::Find().empty())
         GTEST_SKIP() << "weston is not installed (Debian package weston): no Wayland run";
+    if (row.system == CSystem::WaylandWithGtkDecorations && !GtkPluginInstalled())
+        GTEST_SKIP() << "libdecor's GTK plugin is not installed (Debian package "
+                        "libdecor-0-plugin-1-gtk, from Debian 13 on): no run with its decorations";
     const std::string tracePath = TestFilePath("trace");
     CProgramRun::Environment environment = TracedEnvironment(tracePath);
 
@@ -66,12 +97,15 @@ TEST_P(LostDisplay, EndsTheRunWithStatusOne)
         ASSERT_TRUE(run.Start(programPath, environment, error)) << error;
         ASSERT_TRUE(run.WaitForWindow("Trevane 2", timeoutSeconds)) << NoWindowReason(run);
     } else {
-        environment.emplace_back("SDL_VIDEO_WAYLAND_ALLOW_LIBDECOR", "0");
+        const bool allowed = row.system == CSystem::WaylandWithGtkDecorations;
+        environment.emplace_back("SDL_VIDEO_WAYLAND_ALLOW_LIBDECOR", allowed ? "1" : "0");
         ASSERT_TRUE(wayland.Start(environment, error)) << error;
     }
     if (row.phase == CPhase::Animation) {
-        std::this_thread::sleep_for(std::chrono::seconds(2));
-        ASSERT_FALSE(run.program.Wait(0)) << "the program ended: " << run.program.Output();
+        // A second into the curve, counted in presents: on a loaded machine a
+        // fixed wait could end while the window is still being made, and
+        // weston killed then is a loss at start-up, not in the animation.
+        ASSERT_NO_FATAL_FAILURE(WaitForTracedCalls(run, tracePath, "SDL_RenderPresent", 50));
     } else {
         ASSERT_NO_FATAL_FAILURE(WaitForDisplayPasses(run, tracePath));
     }
@@ -105,7 +139,8 @@ TEST_P(LostDisplay, EndsTheRunWithStatusOne)
     };
     const bool named = names("CSDL::PumpEvents") || names("CSDL::RenderPresent") ||
                        (row.phase == CPhase::Display && names("CSDL::PollEvent"));
-    EXPECT_TRUE(named) << "the output was: " << output;
+    EXPECT_TRUE(named) << "the output was: \"" << output
+                       << "\"; standard error: " << run.program.ErrorOutput();
     EXPECT_EQ(output.find('\n'), output.size() - 1) << "not one line: " << output;
 
     // During the animation the run ends before the curve is complete.
