@@ -27,6 +27,7 @@
 // report line does (see platform/gdk_lost_display.h).
 #include <cstddef>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 #include "tests/e2e/e2e_setup.h"
@@ -45,6 +46,10 @@ struct CLostCase {
     const char* name;
     CSystem system;
     CPhase phase;
+    // Killed while the shim holds a pump, after the program's check of SDL's
+    // connection and before SDL: in SDL_PumpEvents libdecor's dispatch then
+    // lets GDK read its dead connection before SDL reads its own.
+    bool insidePump = false;
 };
 
 const CLostCase lostCases[] = {
@@ -56,6 +61,8 @@ const CLostCase lostCases[] = {
      CPhase::Animation},
     {"WaylandGtkDecorationsCompositorKilledInDisplayPhase", CSystem::WaylandWithGtkDecorations,
      CPhase::Display},
+    {"WaylandGtkDecorationsCompositorKilledInsideAPump", CSystem::WaylandWithGtkDecorations,
+     CPhase::Animation, true},
 };
 
 // libdecor looks for its plugins in one folder, under the library's own
@@ -88,6 +95,7 @@ TEST_P(LostDisplay, EndsTheRunWithStatusOne)
         GTEST_SKIP() << "libdecor's GTK plugin is not installed (Debian package "
                         "libdecor-0-plugin-1-gtk, from Debian 13 on): no run with its decorations";
     const std::string tracePath = TestFilePath("trace");
+    const std::string releasePath = TestFilePath("release");
     CProgramRun::Environment environment = TracedEnvironment(tracePath);
 
     CWestonRun wayland;
@@ -99,9 +107,13 @@ TEST_P(LostDisplay, EndsTheRunWithStatusOne)
     } else {
         const bool allowed = row.system == CSystem::WaylandWithGtkDecorations;
         environment.emplace_back("SDL_VIDEO_WAYLAND_ALLOW_LIBDECOR", allowed ? "1" : "0");
+        if (row.insidePump)
+            environment.emplace_back("TREVANE_HOLD", "SDL_PumpEvents:50:" + releasePath);
         ASSERT_TRUE(wayland.Start(environment, error)) << error;
     }
-    if (row.phase == CPhase::Animation) {
+    if (row.insidePump) {
+        ASSERT_NO_FATAL_FAILURE(WaitForTracedCalls(run, tracePath, "hold", 1));
+    } else if (row.phase == CPhase::Animation) {
         // A second into the curve, counted in presents: on a loaded machine a
         // fixed wait could end while the window is still being made, and
         // weston killed then is a loss at start-up, not in the animation.
@@ -117,6 +129,8 @@ TEST_P(LostDisplay, EndsTheRunWithStatusOne)
         run.server.Stop();
     } else {
         wayland.weston.Kill();
+        if (row.insidePump)
+            std::ofstream(releasePath).put('\n');
     }
 
     ASSERT_TRUE(run.program.Wait(timeoutSeconds)) << "the program did not end";
