@@ -21,10 +21,11 @@
 // to leave libdecor out (SDL_VIDEO_WAYLAND_ALLOW_LIBDECOR=0), which weston's
 // kiosk shell, drawing the window without decorations anyway, does not see.
 //
-// Where libdecor's GTK plugin is installed (as on a GNOME desktop), two more
-// rows allow libdecor, which then draws with GTK: GDK's own connection to
-// the compositor, read inside the pump, must not end the run before the
-// report line does (see platform/gdk_lost_display.h).
+// Where libdecor's GTK plugin is installed (as on a GNOME desktop), three
+// more rows allow libdecor, which then draws with GTK (SDL3 3.4 loads the
+// plugin even when told to leave libdecor out): GDK's own connection to the
+// compositor, read inside the pump, must not end the run before the report
+// line does (see platform/gdk_lost_display.h).
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
