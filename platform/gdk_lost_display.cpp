@@ -5,11 +5,10 @@
 #include <cstddef>
 #include <cstring>
 
+#include "platform/sdl_access.h"
+
 #ifdef SDL_VIDEO_DRIVER_WAYLAND
 #include <dlfcn.h>
-#endif
-
-#include "platform/sdl_access.h"
 
 namespace {
 
@@ -50,6 +49,7 @@ int Write(int level, const CLogField* fields, std::size_t count, void* data)
 }
 
 }  // namespace
+#endif
 
 void CGdkLostDisplay::Watch()
 {
