@@ -15,6 +15,7 @@
 #include <poll.h>
 #endif
 
+#include "platform/gdk_lost_display.h"
 #include "platform/quit_signals.h"
 
 struct wl_display;
@@ -120,10 +121,15 @@ int LostDisplayError()
     return 0;
 }
 
+// Where libdecor draws with GTK, GDK's own connection is read in the SDL call
+// that follows a check: its loss is reported in that call's name.
+CGdkLostDisplay gdkLostDisplay;
+
 // A lost display is a failure, not a close request: it ends the run at once
 // with the report line, during the animation as well.
 void CheckDisplay(const char* where)
 {
+    gdkLostDisplay.During(where);
     const int lost = LostDisplayError();
     if (lost != 0) {
         SDL_SetError("Lost the connection to the Wayland display: %s", std::strerror(lost));
@@ -154,11 +160,13 @@ SDL_Window* CSDL::CreateWindow(const char* title, int x, int y, int w, int h, Ui
     if (window == nullptr)
         Error("CSDL::CreateWindow");
     WatchDisplay(window);
+    gdkLostDisplay.Watch();
     return window;
 }
 
 SDL_Renderer* CSDL::CreateRenderer(SDL_Window* window, int index, Uint32 flags)
 {
+    gdkLostDisplay.During("CSDL::CreateRenderer");
     SDL_Renderer* renderer = SDL_CreateRenderer(window, index, flags);
     if (renderer == nullptr)
         Error("CSDL::CreateRenderer");

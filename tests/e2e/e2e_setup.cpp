@@ -65,18 +65,24 @@ void SleepUntil(const CProgramRun& run, double secondsSinceStart)
         std::this_thread::sleep_for(std::chrono::duration<double>(left));
 }
 
-void WaitForDisplayPasses(CProgramRun& run, const std::string& tracePath, std::size_t passes)
+void WaitForTracedCalls(CProgramRun& run, const std::string& tracePath, const std::string& function,
+                        std::size_t count)
 {
     for (;;) {
         ASSERT_LT(run.program.SecondsSinceStart(), timeoutSeconds)
-            << "the display loop never made " << passes << " passes";
+            << "the program never made " << count << " calls of " << function;
         ASSERT_FALSE(run.program.Wait(0)) << "the program ended early: " << run.program.Output();
         CSdlTrace trace;
         std::string error;
-        if (trace.Read(tracePath, error) && trace.DisplayPasses() >= passes)
+        if (trace.Read(tracePath, error) && trace.Count(function) >= count)
             return;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
+}
+
+void WaitForDisplayPasses(CProgramRun& run, const std::string& tracePath, std::size_t passes)
+{
+    WaitForTracedCalls(run, tracePath, "SDL_PollEvent", passes);
 }
 
 void WaitForFinishedPicture(CProgramRun& run, XWindowId window, CPicture& picture, int left,

@@ -59,8 +59,11 @@ CProgramRun::Environment TracedEnvironment(const std::string& tracePath);
 
 // Sleeps until the program has run this long.
 void SleepUntil(const CProgramRun& run, double secondsSinceStart);
-// Waits until the trace shows this many display passes (polls: the animation
-// never polls); fails the test if the program ends or never gets there.
+// Waits until the trace shows this many calls of function; fails the test if
+// the program ends or never gets there.
+void WaitForTracedCalls(CProgramRun& run, const std::string& tracePath, const std::string& function,
+                        std::size_t count);
+// The same for display passes (polls: the animation never polls).
 void WaitForDisplayPasses(CProgramRun& run, const std::string& tracePath, std::size_t passes = 1);
 // Waits until the last leaf, the only one that reaches (639, 240) of the
 // block, is shown in window with the block's (0, 0) at (left, top), and then

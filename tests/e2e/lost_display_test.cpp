@@ -20,9 +20,16 @@
 // fault of the library, which the program cannot reach: these runs tell SDL
 // to leave libdecor out (SDL_VIDEO_WAYLAND_ALLOW_LIBDECOR=0), which weston's
 // kiosk shell, drawing the window without decorations anyway, does not see.
+//
+// Where libdecor's GTK plugin is installed (as on a GNOME desktop), three
+// more rows allow libdecor, which then draws with GTK (SDL3 3.4 loads the
+// plugin even when told to leave libdecor out): GDK's own connection to the
+// compositor, read inside the pump, must not end the run before the report
+// line does (see platform/gdk_lost_display.h).
 #include <cstddef>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
-#include <thread>
 
 #include "tests/e2e/e2e_setup.h"
 #include "tests/e2e/weston_run.h"
@@ -32,12 +39,18 @@ namespace {
 
 const char* const lostWayland = " : Lost the connection to the Wayland display: ";
 
-enum class CSystem { X11, Wayland };
+// On Wayland, with libdecor left out or allowed and drawing with its GTK
+// plugin, as on a GNOME desktop.
+enum class CSystem { X11, Wayland, WaylandWithGtkDecorations };
 
 struct CLostCase {
     const char* name;
     CSystem system;
     CPhase phase;
+    // Killed while the shim holds a pump, after the program's check of SDL's
+    // connection and before SDL: in SDL_PumpEvents libdecor's dispatch then
+    // lets GDK read its dead connection before SDL reads its own.
+    bool insidePump = false;
 };
 
 const CLostCase lostCases[] = {
@@ -45,7 +58,30 @@ const CLostCase lostCases[] = {
     {"X11ServerStopsInDisplayPhase", CSystem::X11, CPhase::Display},
     {"WaylandCompositorKilledDuringAnimation", CSystem::Wayland, CPhase::Animation},
     {"WaylandCompositorKilledInDisplayPhase", CSystem::Wayland, CPhase::Display},
+    {"WaylandGtkDecorationsCompositorKilledDuringAnimation", CSystem::WaylandWithGtkDecorations,
+     CPhase::Animation},
+    {"WaylandGtkDecorationsCompositorKilledInDisplayPhase", CSystem::WaylandWithGtkDecorations,
+     CPhase::Display},
+    {"WaylandGtkDecorationsCompositorKilledInsideAPump", CSystem::WaylandWithGtkDecorations,
+     CPhase::Animation, true},
 };
+
+// libdecor looks for its plugins in one folder, under the library's own
+// (Debian's multiarch folder, or /usr/lib on other systems).
+bool GtkPluginInstalled()
+{
+    std::error_code ignored;
+    for (const char* folder : {"/usr/lib", "/usr/lib64", "/usr/local/lib"}) {
+        if (std::filesystem::exists(std::string(folder) + "/libdecor/plugins-1/libdecor-gtk.so",
+                                    ignored))
+            return true;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, ignored))
+            if (std::filesystem::exists(entry.path() / "libdecor/plugins-1/libdecor-gtk.so",
+                                        ignored))
+                return true;
+    }
+    return false;
+}
 
 void PrintTo(const CLostCase& row, std::ostream* out) { *out << row.name; }
 
@@ -54,9 +90,13 @@ using LostDisplay = testing::TestWithParam<CLostCase>;
 TEST_P(LostDisplay, EndsTheRunWithStatusOne)
 {
     const CLostCase& row = GetParam();
-    if (row.system == CSystem::Wayland && CWestonServer::Find().empty())
+    if (row.system != CSystem::X11 && CWestonServer::Find().empty())
         GTEST_SKIP() << "weston is not installed (Debian package weston): no Wayland run";
+    if (row.system == CSystem::WaylandWithGtkDecorations && !GtkPluginInstalled())
+        GTEST_SKIP() << "libdecor's GTK plugin is not installed (Debian package "
+                        "libdecor-0-plugin-1-gtk, from Debian 13 on): no run with its decorations";
     const std::string tracePath = TestFilePath("trace");
+    const std::string releasePath = TestFilePath("release");
     CProgramRun::Environment environment = TracedEnvironment(tracePath);
 
     CWestonRun wayland;
@@ -66,12 +106,19 @@ TEST_P(LostDisplay, EndsTheRunWithStatusOne)
         ASSERT_TRUE(run.Start(programPath, environment, error)) << error;
         ASSERT_TRUE(run.WaitForWindow("Trevane 2", timeoutSeconds)) << NoWindowReason(run);
     } else {
-        environment.emplace_back("SDL_VIDEO_WAYLAND_ALLOW_LIBDECOR", "0");
+        const bool allowed = row.system == CSystem::WaylandWithGtkDecorations;
+        environment.emplace_back("SDL_VIDEO_WAYLAND_ALLOW_LIBDECOR", allowed ? "1" : "0");
+        if (row.insidePump)
+            environment.emplace_back("TREVANE_HOLD", "SDL_PumpEvents:50:" + releasePath);
         ASSERT_TRUE(wayland.Start(environment, error)) << error;
     }
-    if (row.phase == CPhase::Animation) {
-        std::this_thread::sleep_for(std::chrono::seconds(2));
-        ASSERT_FALSE(run.program.Wait(0)) << "the program ended: " << run.program.Output();
+    if (row.insidePump) {
+        ASSERT_NO_FATAL_FAILURE(WaitForTracedCalls(run, tracePath, "hold", 1));
+    } else if (row.phase == CPhase::Animation) {
+        // A second into the curve, counted in presents: on a loaded machine a
+        // fixed wait could end while the window is still being made, and
+        // weston killed then is a loss at start-up, not in the animation.
+        ASSERT_NO_FATAL_FAILURE(WaitForTracedCalls(run, tracePath, "SDL_RenderPresent", 50));
     } else {
         ASSERT_NO_FATAL_FAILURE(WaitForDisplayPasses(run, tracePath));
     }
@@ -83,6 +130,8 @@ TEST_P(LostDisplay, EndsTheRunWithStatusOne)
         run.server.Stop();
     } else {
         wayland.weston.Kill();
+        if (row.insidePump)
+            std::ofstream(releasePath).put('\n');
     }
 
     ASSERT_TRUE(run.program.Wait(timeoutSeconds)) << "the program did not end";
@@ -105,7 +154,8 @@ TEST_P(LostDisplay, EndsTheRunWithStatusOne)
     };
     const bool named = names("CSDL::PumpEvents") || names("CSDL::RenderPresent") ||
                        (row.phase == CPhase::Display && names("CSDL::PollEvent"));
-    EXPECT_TRUE(named) << "the output was: " << output;
+    EXPECT_TRUE(named) << "the output was: \"" << output
+                       << "\"; standard error: " << run.program.ErrorOutput();
     EXPECT_EQ(output.find('\n'), output.size() - 1) << "not one line: " << output;
 
     // During the animation the run ends before the curve is complete.

@@ -1,10 +1,16 @@
 // An SDL shim, loaded into the real trevane2 with LD_PRELOAD. It forwards
-// every call it takes to the real SDL, and it does two things the tests need
-// that nothing real can do. The variables are read here, never by the program.
+// every call it takes to the real SDL, and it does three things the tests
+// need that nothing real can do. The variables are read here, never by the
+// program.
 //
 // TREVANE_FAIL=SDL_UpdateTexture:N makes the N-th call of that one function
 // fail the way SDL fails: it sets the error text to "injected failure of
 // SDL_UpdateTexture, call N" and returns SDL's failure value.
+//
+// TREVANE_HOLD=SDL_PumpEvents:N:FILE stops the N-th call of SDL_PumpEvents
+// (the one function it holds) after the program's own code before it and
+// before SDL, writes "hold SDL_PumpEvents N" to the trace, and lets the call
+// go on once FILE exists: a test changes the world in between.
 //
 // TREVANE_TRACE=FILE appends one line per call that matters for the order of
 // a run: "SECONDS FUNCTION [ARGUMENTS...]", SECONDS on CLOCK_MONOTONIC (the
@@ -23,8 +29,9 @@
 // AddressSanitizer's runtime loaded first, its own comes first, and the trace
 // says so in a first line "# delete[] not traced".
 // SDL's calls to itself never pass through here, only the program's.
-// The failures are made in sdl_shim_failure.cpp, the trace written in
-// sdl_shim_trace.cpp, and delete[] taken over in sdl_shim_delete.cpp.
+// The failures are made in sdl_shim_failure.cpp, the hold in sdl_shim_hold.cpp,
+// the trace written in sdl_shim_trace.cpp, and delete[] taken over in
+// sdl_shim_delete.cpp.
 #include "tests/support/sdl_shim.h"
 
 #include <SDL.h>
@@ -125,7 +132,9 @@ void SDL_Delay(Uint32 ms)
 
 void SDL_PumpEvents(void)
 {
+    static long calls = 0;
     static const auto real = shim::Real<decltype(&SDL_PumpEvents)>("SDL_PumpEvents");
+    shim::HoldThisCall("SDL_PumpEvents", calls);
     real();
     shim::Trace("SDL_PumpEvents");
 }

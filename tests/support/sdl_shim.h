@@ -1,5 +1,5 @@
 // What the SDL shim's files share (sdl_shim.cpp): the real SDL functions,
-// the injected failures, the trace, and whether the shim's operator delete[]
+// the injected failures, the hold, the trace, and whether the shim's operator delete[]
 // is the one in force. Only the shim includes it.
 #pragma once
 
@@ -26,6 +26,11 @@ template <typename Function> Function Real(const char* name)
 // Counts the calls of one function; true on the call that must fail
 // (TREVANE_FAIL), after setting SDL's error text for it.
 bool FailThisCall(const char* function, long& calls);
+
+// Counts the calls of one function; on the call to hold (TREVANE_HOLD),
+// writes "hold FUNCTION N" to the trace and waits until the hold's file
+// exists.
+void HoldThisCall(const char* function, long& calls);
 
 // One line of the trace (TREVANE_TRACE): the time, then format's text.
 void Trace(const char* format, ...);
