@@ -10,8 +10,8 @@
 #       sudo and passwd (for the user), and what ./scripts/test installs, with SDL_PACKAGE for
 #       libsdl2-dev. With them all there, ./scripts/test installs nothing.
 #
-#   debian_release_suite LABEL SUITE SDL_PACKAGE
-#       Makes or reuses the root, copies the checkout into the home folder of
+#   debian_release_suite LABEL SUITE SDL_PACKAGE [PACKAGE...]
+#       Makes or reuses the root, with the PACKAGEs too, copies the checkout into the home folder of
 #       a user who has sudo, and there runs ./scripts/test as that user,
 #       ending with platform_result; LABEL names the target in what it says.
 #       The copy's build folder is build/LABEL of the checkout, made afresh
@@ -81,14 +81,17 @@ TREVANE_RELEASE_JOBS=6
 
 debian_release_suite() {
     local label=$1 suite=$2 sdl=$3 root packages build=$TREVANE_ROOT/build/$1 versions status=0
+    shift 3
     mapfile -t packages < <(debian_release_packages "$sdl")
+    packages+=("$@")
     root=$(debian_suite_root "$suite" amd64 "${packages[@]}") || {
         platform_result FAIL "no Debian $suite root: mmdebstrap failed or needs root (see above)"
         return 1
     }
     # shellcheck disable=SC2016 # dpkg-query's own ${...} fields
     versions=$(chroot "$root" dpkg-query -W -f='${Package} ${Version}\n' \
-        cmake g++ libsdl2-2.0-0 libsdl2-compat libsdl3-0 weston clang-tidy shellcheck 2>/dev/null |
+        cmake g++ libsdl2-2.0-0 libsdl2-compat libsdl3-0 weston clang-tidy shellcheck \
+        libdecor-0-plugin-1-gtk 2>/dev/null |
         awk 'NF == 2 { printf "%s%s %s", sep, $1, $2; sep = ", " }')
     say "$label: Debian $suite with $versions"
 
