@@ -8,7 +8,6 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
-#include <thread>
 
 #include "tests/e2e/weston_run.h"
 #include "tests/support/openbox.h"
@@ -95,13 +94,15 @@ TEST(DesktopEntry, WestonSeesOneToplevelWithTheEntrysIdAsItsAppId)
     if (CWestonServer::Find().empty())
         GTEST_SKIP() << "weston is not installed (Debian package weston): no Wayland run";
     CWestonRun wayland;
-    CProgramRun::Environment environment = ProgramEnvironment();
+    const std::string tracePath = TestFilePath("trace");
+    CProgramRun::Environment environment = TracedEnvironment(tracePath);
     environment.emplace_back("WAYLAND_DEBUG", "1");
     std::string error;
     ASSERT_TRUE(wayland.Start(environment, error)) << error;
     CProgramRun& run = wayland.run;
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    ASSERT_FALSE(run.program.Wait(0)) << "the program ended: " << run.program.Output();
+    // Until the first present SIGTERM ends the program as if uncaught: the
+    // toplevel and its name come before it.
+    ASSERT_NO_FATAL_FAILURE(WaitForTracedCalls(run, tracePath, "SDL_RenderPresent", 1));
     ASSERT_NO_FATAL_FAILURE(EndWithSigterm(run));
 
     const std::string log = run.program.ErrorOutput();

@@ -139,8 +139,10 @@ TEST_P(EndOfRun, TakenAfterTheCurveWithStatusZero)
     if (row.phase == CPhase::Animation) {
         // At once: the request must wait for the end of the animation.
         ASSERT_NO_FATAL_FAILURE(End(run, row.ending));
-        ASSERT_NO_FATAL_FAILURE(ExpectPrefixOfTheCurve(run));
+        // Before the prefix's recording, which takes long enough in the
+        // sanitizer tree for the run to end and take its window with it.
         ExpectOneWindowFromTheStart(run);
+        ASSERT_NO_FATAL_FAILURE(ExpectPrefixOfTheCurve(run));
     } else {
         ASSERT_NO_FATAL_FAILURE(ExpectFinishedPictureIsTheReference(run));
         ExpectOneWindowFromTheStart(run);
