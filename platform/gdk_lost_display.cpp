@@ -64,7 +64,7 @@ void CGdkLostDisplay::Watch()
     if (setWriter == nullptr || defaultWriter == nullptr)
         return;
     // The writer is told which call is under way through the field itself.
-    setWriter(Write, &call, nullptr);
+    setWriter(Write, static_cast<void*>(&call), nullptr);
 #endif
 }
 
