@@ -203,8 +203,11 @@ foreign_picture() {
     fi
     say "running trevane2 under $foreign_qemu in a private Xvfb until the curve is done" \
         "(SDL_RENDER_DRIVER=software$how)" >&2
-    # The last leaf is the only one that reaches (639, 240).
-    if ! PATH=$path "$xprobe" --wait-seconds 20.48 --wait-pixel 639,240 \
+    # The last leaf is the only one that reaches (639, 240). Under qemu-user
+    # the curve is slow: on s390x it was captured after 137 s on an idle
+    # machine, and not within 140 s beside the three release suites. Give up
+    # only after 10 minutes.
+    if ! PATH=$path "$xprobe" --wait-seconds 20.48 --give-up-seconds 600 --wait-pixel 639,240 \
         --png "$out/window.png" --expect "$TREVANE_ROOT/tests/data/koch.pbm" \
         "$(command -v env)" SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 \
         "$(command -v "$foreign_qemu")" -L "$root" "$TREVANE_ROOT/$build/app/trevane2" \

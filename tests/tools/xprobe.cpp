@@ -4,14 +4,17 @@
 // a reference (the Windows build under wine, scripts/platforms/windows.sh).
 //
 //   trevane_xprobe [--title T] [--window-seconds W] [--wait-seconds S]
-//                  [--wait-pixel X,Y] [--pbm FILE] [--png FILE] [--expect FILE]
-//                  [--frames DIR --every SECONDS] PROGRAM [ARGUMENTS...]
+//                  [--give-up-seconds G] [--wait-pixel X,Y] [--pbm FILE]
+//                  [--png FILE] [--expect FILE] [--frames DIR --every SECONDS]
+//                  PROGRAM [ARGUMENTS...]
 //
 // The window must appear within W seconds: 60 unless told, more for a
 // program that installs itself first, as scripts/test-package's does. The
 // capture is taken once the program has run at least S seconds and the pixel
 // (X, Y) of its window is no longer black, and then a moment later, so that it
-// shows a settled picture. Then the window gets a close request, and the
+// shows a settled picture; a run that has not shown it G seconds after its
+// start (S + 120 unless told, more for a program run under emulation) has
+// failed. Then the window gets a close request, and the
 // program must end with status 0 and nothing on standard output. With
 // --expect, the capture must also equal that PBM to the pixel.
 //
@@ -38,6 +41,7 @@ struct COptions {
     std::string title = "Trevane 2";
     double windowSeconds = 60;
     double waitSeconds = 0;
+    double giveUpSeconds = -1;  // waitSeconds + 120 unless told
     int pixelX = -1;
     int pixelY = -1;
     std::string pbmPath;
@@ -51,10 +55,11 @@ struct COptions {
 
 [[noreturn]] void Usage()
 {
-    (void)std::fprintf(stderr,
-                       "usage: trevane_xprobe [--title T] [--window-seconds W] [--wait-seconds S]"
-                       " [--wait-pixel X,Y] [--pbm FILE] [--png FILE] [--expect FILE]"
-                       " [--frames DIR --every SECONDS] PROGRAM [ARGUMENTS...]\n");
+    (void)std::fprintf(
+        stderr,
+        "usage: trevane_xprobe [--title T] [--window-seconds W] [--wait-seconds S]"
+        " [--give-up-seconds G] [--wait-pixel X,Y] [--pbm FILE] [--png FILE] [--expect FILE]"
+        " [--frames DIR --every SECONDS] PROGRAM [ARGUMENTS...]\n");
     std::exit(2);
 }
 
@@ -93,11 +98,23 @@ void ReadPixel(const char* text, COptions& options)
 
 COptions Parse(int argc, char* argv[])
 {
-    enum { title = 1, windowSeconds, waitSeconds, waitPixel, pbm, png, frames, every, expect };
+    enum {
+        title = 1,
+        windowSeconds,
+        waitSeconds,
+        giveUpSeconds,
+        waitPixel,
+        pbm,
+        png,
+        frames,
+        every,
+        expect
+    };
     const option known[] = {
         {"title", required_argument, nullptr, title},
         {"window-seconds", required_argument, nullptr, windowSeconds},
         {"wait-seconds", required_argument, nullptr, waitSeconds},
+        {"give-up-seconds", required_argument, nullptr, giveUpSeconds},
         {"wait-pixel", required_argument, nullptr, waitPixel},
         {"pbm", required_argument, nullptr, pbm},
         {"png", required_argument, nullptr, png},
@@ -120,6 +137,9 @@ COptions Parse(int argc, char* argv[])
             break;
         case waitSeconds:
             options.waitSeconds = Seconds(known[index].name, optarg);
+            break;
+        case giveUpSeconds:
+            options.giveUpSeconds = Seconds(known[index].name, optarg);
             break;
         case waitPixel:
             ReadPixel(optarg, options);
@@ -198,7 +218,8 @@ bool ShowsTheAwaitedPicture(const CPicture& picture, const COptions& options)
 // however long a capture and its file take.
 CPicture WaitForPicture(CProgramRun& run, const COptions& options, CRecording& recording)
 {
-    const double timeoutSeconds = options.waitSeconds + 120.0;
+    const double timeoutSeconds =
+        options.giveUpSeconds >= 0 ? options.giveUpSeconds : options.waitSeconds + 120.0;
     const auto step = std::chrono::duration_cast<CChildProcess::Clock::duration>(
         std::chrono::duration<double>(recording.IsOn() ? options.everySeconds : 0.1));
     auto next = CChildProcess::Clock::now();
