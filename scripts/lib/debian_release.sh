@@ -116,12 +116,11 @@ debian_release_suite() {
 release_report() {
     local what=$1 dir=$2 build counts=()
     for build in asan test; do
-        if ! grep -qE 'KochTest[.]LeavesAreTheCheckedInList [.]* +Passed' "$dir/$build.ctest.log" ||
-            ! grep -qE 'Reference[.]IsTheBlockAfterTheLastLeaf [.]* +Passed' "$dir/$build.ctest.log"; then
+        if ! ctest_log_proves_picture "$dir/$build.ctest.log"; then
             platform_result FAIL "$what: the $build build did not test the leaves or the reference picture (see $dir/test.log)"
             return 1
         fi
-        counts+=("$(grep -oE '[0-9]+ tests failed out of [0-9]+' "$dir/$build.ctest.log" | grep -oE '[0-9]+$')")
+        counts+=("$(ctest_log_count "$dir/$build.ctest.log")")
     done
     platform_result PASS "lint clean, ${counts[0]} tests passed in the sanitizer build and ${counts[1]} in the normal build, leaves and picture exact: $what"
 }
