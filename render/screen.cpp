@@ -21,8 +21,17 @@ void CScreen::Init(const char* title, int w, int h)
     // units and draws on that many times as many device pixels, which
     // Present fills at a whole scale, instead of being enlarged, blurred, by
     // the compositor. X11 has no such scale: nothing changes there.
+#ifdef __EMSCRIPTEN__
+    // In a browser the canvas keeps the block's size: the page enlarges it by
+    // a whole number of device pixels a pixel itself, which a canvas SDL made
+    // the device pixel ratio times as large would blur at every ratio that is
+    // not whole.
+    const Uint32 scaled = 0;
+#else
+    const Uint32 scaled = SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
     window = sdl.CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h,
-                              SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
+                              SDL_WINDOW_HIDDEN | scaled);
     sdl.SetWindowIcon(window);
     renderer = sdl.CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     sdl.ShowWindow(window);

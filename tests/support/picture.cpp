@@ -6,6 +6,7 @@
 #include <iomanip>
 #include <iterator>
 #include <sstream>
+#include <utility>
 
 CPicture::CPicture(int width, int height, std::uint32_t fill)
     : width(width), height(height), pixels(static_cast<std::size_t>(width) * height, fill)
@@ -49,6 +50,31 @@ bool CPicture::IsBlackAndWhite() const
 {
     return std::all_of(pixels.begin(), pixels.end(),
                        [](std::uint32_t rgb) { return rgb == black || rgb == white; });
+}
+
+bool CPicture::Shrink(int scale, CPicture& shrunk, std::string& why) const
+{
+    std::ostringstream text;
+    if (scale < 1 || width % scale != 0 || height % scale != 0) {
+        text << "the picture is " << width << "x" << height << ", no whole number of " << scale
+             << "x" << scale << " squares";
+        why = text.str();
+        return false;
+    }
+    CPicture squares(width / scale, height / scale);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t first = At(x - x % scale, y - y % scale);
+            if (At(x, y) != first) {
+                text << "the square at (" << x / scale << ", " << y / scale << ") holds "
+                     << Hex(first) << " and, at (" << x << ", " << y << "), " << Hex(At(x, y));
+                why = text.str();
+                return false;
+            }
+            squares.Set(x / scale, y / scale, first);
+        }
+    shrunk = std::move(squares);
+    return true;
 }
 
 namespace {

@@ -30,6 +30,12 @@ public:
     // True when every pixel is pure black or pure white.
     bool IsBlackAndWhite() const;
 
+    // This picture made scale times smaller, one pixel for each scale x scale
+    // square, when it is such squares of one colour each; otherwise false,
+    // with why: a size that is no multiple of scale, or the first square in
+    // reading order that holds two colours, with where and both of them.
+    bool Shrink(int scale, CPicture& shrunk, std::string& why) const;
+
     // Plain PBM (P1), one text line per row of pixels. The digits follow the
     // format: 0 is white, 1 is black. Reading accepts any whitespace layout
     // and comments; every pixel read is pure white or pure black.

@@ -157,4 +157,71 @@ INSTANTIATE_TEST_SUITE_P(Pictures, DescribeDifference, testing::ValuesIn(differe
                              return std::string(info.param.name);
                          });
 
+// CPicture::Shrink, how the browser tests read a canvas drawn several device
+// pixels a pixel: a picture of whole squares gives back the small one, pixel
+// for pixel; one stray pixel in a square, or a size that is no multiple of the
+// scale, is named.
+struct CShrinkCase {
+    const char* name;
+    int scale;
+    int width;  // of the enlarged picture
+    int height;
+    std::vector<std::pair<int, int>> stray;  // pixels of the enlarged picture turned grey
+    const char* why;                         // empty when it shrinks
+};
+
+const CShrinkCase shrinkCases[] = {
+    {"ScaleOne", 1, 7, 5, {}, ""},
+    {"ScaleTwo", 2, 14, 10, {}, ""},
+    {"ScaleThree", 3, 21, 15, {}, ""},
+    {"StrayInLastSquare",
+     3,
+     21,
+     15,
+     {{20, 14}},
+     "the square at (6, 4) holds 0xFFFFFF and, at (20, 14), 0x808080"},
+    {"FirstStrayInReadingOrder",
+     2,
+     14,
+     10,
+     {{9, 5}, {3, 4}},
+     "the square at (1, 2) holds 0x000000 and, at (3, 4), 0x808080"},
+    {"WidthNoMultiple", 2, 15, 10, {}, "the picture is 15x10, no whole number of 2x2 squares"},
+    {"HeightNoMultiple", 3, 21, 14, {}, "the picture is 21x14, no whole number of 3x3 squares"},
+};
+
+void PrintTo(const CShrinkCase& row, std::ostream* out) { *out << row.name; }
+
+using Shrink = testing::TestWithParam<CShrinkCase>;
+
+TEST_P(Shrink, GivesTheSmallPictureOrNamesTheStraySquare)
+{
+    const CShrinkCase& row = GetParam();
+    CPicture small(row.width / row.scale, row.height / row.scale);
+    for (int y = 0; y < small.height; ++y)
+        for (int x = 0; x < small.width; ++x)
+            small.Set(x, y, (x + y) % 2 == 0 ? CPicture::white : CPicture::black);
+    CPicture large(row.width, row.height);
+    for (int y = 0; y < row.height; ++y)
+        for (int x = 0; x < row.width; ++x)
+            large.Set(x, y,
+                      small.At(x / row.scale < small.width ? x / row.scale : 0,
+                               y / row.scale < small.height ? y / row.scale : 0));
+    for (const auto& [x, y] : row.stray)
+        large.Set(x, y, 0x808080);
+    CPicture shrunk;
+    std::string why;
+    const bool shrinks = large.Shrink(row.scale, shrunk, why);
+    EXPECT_EQ(why, row.why);
+    EXPECT_EQ(shrinks, std::string(row.why).empty());
+    if (shrinks) {
+        EXPECT_EQ(shrunk, small);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, Shrink, testing::ValuesIn(shrinkCases),
+                         [](const testing::TestParamInfo<CShrinkCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 }  // namespace
