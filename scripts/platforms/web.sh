@@ -5,13 +5,16 @@
 # built for Emscripten from Debian's own source package of the host's SDL2
 # version (Debian's emscripten has no SDL2 port of its own, and its
 # -sUSE_SDL=2 would download one), installs the page, its JavaScript and its
-# WebAssembly, and runs tests/web/browser_test.py in a headless Chromium on
-# them: the finished canvas against tests/data/koch.pbm, the frames of the
-# animation, its pauses, and the report line without WebGL. The SDL2 build is
+# WebAssembly, and runs tests/web/browser_test.py on them in a headless
+# Chromium and in Firefox ESR (through Marionette, in a private Xvfb): the
+# finished canvas against tests/data/koch.pbm at device pixel ratios 1, 1.5,
+# 2, 3 and on a phone, the frames of the animation, its pauses, the page's
+# status line, and the page's words without WebGL (with the report line and
+# status 1), without its WebAssembly and opened as a file. The SDL2 build is
 # cached (scripts/lib/sdl2_build.sh).
 . "$TREVANE_ROOT/scripts/lib/sdl2_build.sh"
 
-TREVANE_WEB_PACKAGES="emscripten chromium chromium-driver python3-selenium dpkg-dev"
+TREVANE_WEB_PACKAGES="emscripten chromium chromium-driver python3-selenium firefox-esr xvfb python3-pil dpkg-dev"
 # SDL's own CMake options for the build: static, without its tests. SDL picks
 # the emscripten, dummy and offscreen video drivers and the OpenGL ES 2
 # renderer, which runs on WebGL.
@@ -40,13 +43,13 @@ web_build_sdl2() {
 
 # The steps below set web_failure to what went wrong when they fail.
 
-# The native tools that read the browser's pictures.
+# The native tools that read the browser's pictures, in the tools preset's
+# tree (build/tools), which scripts/screenshot and the others share.
 web_build_tools() {
     say "building trevane_frame_check and trevane_picture_compare ($web_tools)"
-    cmake -S "$TREVANE_ROOT" -B "$TREVANE_ROOT/$web_tools" -DCMAKE_BUILD_TYPE=Release \
-        -DTREVANE_BENCHMARKS=OFF >/dev/null &&
-        cmake --build "$TREVANE_ROOT/$web_tools" --parallel "$(nproc)" \
-            --target trevane_frame_check trevane_picture_compare ||
+    (cd "$TREVANE_ROOT" && cmake --preset tools >/dev/null &&
+        cmake --build --preset tools --parallel "$(trevane_jobs)" \
+            --target trevane_frame_check trevane_picture_compare) ||
         { web_failure="the native tools did not build"; return 1; }
 }
 
@@ -58,7 +61,7 @@ web_build_page() {
         -DSDL2_DIR="$web_sdl2/lib/cmake/SDL2" -DTREVANE_WARNINGS_AS_ERRORS=ON \
         -DTREVANE_TESTS=OFF -DTREVANE_BENCHMARKS=OFF >/dev/null &&
         say "building $web_build" &&
-        cmake --build "$TREVANE_ROOT/$web_build" --parallel "$(nproc)" ||
+        cmake --build "$TREVANE_ROOT/$web_build" --parallel "$(trevane_jobs)" ||
         { web_failure="the program did not build with emscripten"; return 1; }
     rm -rf "$web_site"
     cmake --install "$TREVANE_ROOT/$web_build" --prefix "$web_site" >/dev/null ||
@@ -72,8 +75,15 @@ web_build_page() {
     web_sizes+=" ($(($(gzip -9c "$web_site/trevane2.wasm" | wc -c) / 1024)) KB gzipped)"
 }
 
+# How many page loads run at once: at most 5, fewer when TREVANE_JOBS asks.
+web_jobs() {
+    local jobs
+    jobs=$(trevane_jobs)
+    printf '%s\n' "$((jobs < 5 ? jobs : 5))"
+}
+
 web_run_browser_tests() {
-    say "running the installed page in headless Chromium (about 30 s: one whole animation)"
+    say "running the installed page in Chromium and Firefox (about 2 minutes: 10 whole animations, 5 at a time)"
     local log=$web_out/browser_test.log
     rm -rf "$web_out"
     mkdir -p "$web_out"
@@ -81,7 +91,7 @@ web_run_browser_tests() {
     if ! TREVANE_WEB_BUILD=$web_site TREVANE_WEB_OUTPUT=$web_out \
         TREVANE_FRAME_CHECK=$TREVANE_ROOT/$web_tools/tests/tools/trevane_frame_check \
         TREVANE_PICTURE_COMPARE=$TREVANE_ROOT/$web_tools/tests/tools/trevane_picture_compare \
-        TREVANE_REFERENCE=$TREVANE_ROOT/tests/data/koch.pbm \
+        TREVANE_REFERENCE=$TREVANE_ROOT/tests/data/koch.pbm TREVANE_WEB_JOBS=$(web_jobs) \
         /usr/bin/python3 "$TREVANE_ROOT/tests/web/browser_test.py" >"$log" 2>&1; then
         cat "$log"
         web_failure="$(grep -E '^(FAIL|ERROR):' "$log" | head -n 3 | paste -sd ';' -)"
@@ -98,14 +108,15 @@ platform_web() {
         return
     }
     web_node_path
-    web_tools=build/web-tools
+    web_tools=build/tools
     web_build=build/web
     web_site=$TREVANE_ROOT/$web_build/site
     web_out=$TREVANE_ROOT/$web_build/browser-check
     web_failure="stopped; see the lines above"
     if web_build_tools && web_build_page && web_run_browser_tests; then
-        platform_result PASS "$web_tests browser tests in Chromium: canvas = koch.pbm, every frame\
- the curve to a leaf, >= 20.48 s, one turn per pause; no WebGL: report line, 1; $web_sizes"
+        platform_result PASS "$web_tests browser tests, each in Chromium and Firefox: canvas = koch.pbm\
+ at ratios 1, 1.5, 2, 3 and a phone, every frame the curve to a leaf, >= 20.48 s, one turn per pause,\
+ drawing then finished; words without WebGL (report line, 1), wasm or server; $web_sizes"
     else
         platform_result FAIL "$web_failure"
     fi

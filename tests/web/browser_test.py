@@ -1,6 +1,13 @@
-"""The program's web build in a real headless Chromium, as a visitor sees it:
-the page, the animation frame by frame, its pace, the finished picture, and
-the report line when the browser offers no WebGL.
+"""The program's web build in real browsers, Chromium and Firefox, as a
+visitor sees it: the page and its words, the animation frame by frame, its
+pace, the finished picture at device pixel ratios 1, 1.5, 2 and 3 and on a
+phone, and what the page says when the browser offers no WebGL, when the
+WebAssembly is missing and when the page is opened as a file.
+
+Every case is a table over the engines (browser_page.engines()). The page
+loads are independent and run side by side (TREVANE_WEB_JOBS at a time,
+default 5) before the tests read what each saw; five loads of each engine
+wait for the whole animation.
 
 Run by scripts/platforms/web.sh, which builds what these read from the
 environment:
@@ -11,6 +18,7 @@ environment:
   TREVANE_WEB_OUTPUT       a folder for the frames and pictures taken
 """
 
+import concurrent.futures
 import os
 import re
 import subprocess
@@ -18,12 +26,25 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from chromium_page import LEAF_COUNT, PAUSE_MS, ChromiumPage, PageServer, animation_seconds  # noqa: E402
+from browser_page import (LEAF_COUNT, PAUSE_MS, PageServer, Viewport,  # noqa: E402
+                          animation_seconds, engines)
 
 # Limits that only stop a page that never gets there; no test bound is taken
 # from them.
-ANIMATION_LIMIT_S = 120
-START_LIMIT_S = 30
+ANIMATION_LIMIT_S = 180
+START_LIMIT_S = 60
+
+ENGINES = engines()
+SERVE_COMMAND = "python3 -m http.server --bind 127.0.0.1 --directory build/web/site 8000"
+
+# name, the window, the whole number of device pixels a canvas pixel must take.
+SCALE_CASES = [
+    ("ratio-1.5", Viewport(1000, 1100, 1.5), 2),
+    ("ratio-2", Viewport(800, 900, 2), 2),
+    ("ratio-3", Viewport(760, 900, 3), 3),
+    # 375 CSS pixels hold 750 device pixels: room for 640 at 1 a pixel only.
+    ("phone-375x667-at-2", Viewport(375, 667, 2, phone=True), 1),
+]
 
 
 def environment(name):
@@ -33,102 +54,259 @@ def environment(name):
     return value
 
 
-class AnimationRun(unittest.TestCase):
-    """One run of the page: screenshots of the canvas as fast as Chromium
-    takes them until the 1024th pause has ended, then the finished canvas."""
+def output_folder(*names):
+    folder = os.path.join(environment("TREVANE_WEB_OUTPUT"), *names)
+    os.makedirs(folder, exist_ok=True)
+    return folder
 
-    @classmethod
-    def setUpClass(cls):
-        cls.output = os.path.join(environment("TREVANE_WEB_OUTPUT"), "animation")
-        os.makedirs(cls.output, exist_ok=True)
-        cls.server = PageServer(environment("TREVANE_WEB_BUILD"))
-        cls.page = ChromiumPage(cls.server.origin + "/index.html")
+
+def write(folder, name, png):
+    path = os.path.join(folder, name)
+    with open(path, "wb") as file:
+        file.write(png)
+    return path
+
+
+def open_page(engine, url, **options):
+    return ENGINES[engine](url, **options)
+
+
+def wait_for_the_end(page):
+    page.wait_for(lambda: page.ended_pause_count() >= LEAF_COUNT, ANIMATION_LIMIT_S,
+                  "end of the 1024th pause")
+
+
+def animation_run(engine):
+    """One run at ratio 1: screenshots of the canvas as fast as the browser
+    takes them, each with the page's words, until the 1024th pause has ended,
+    then the finished canvas."""
+    folder = output_folder(engine, "animation")
+    server = PageServer(environment("TREVANE_WEB_BUILD"))
+    seen = {"frames": [], "words": []}
+    try:
+        page = open_page(engine, server.origin + "/index.html")
         try:
-            cls.frames = []
-            cls.page.wait_for(lambda: cls.take_frame() and
-                              cls.page.ended_pause_count() >= LEAF_COUNT,
-                              ANIMATION_LIMIT_S, "end of the 1024th pause")
-            cls.finished = cls.write("finished.png", cls.page.canvas_png())
-            cls.frames.append(cls.finished)
-            cls.timeouts = cls.page.timeouts()
-            cls.title = cls.page.driver.title
-            cls.fetched = cls.page.fetched()
-            cls.shown = cls.page.output()
-            cls.status = cls.page.exit_status()
+            def take_frame():
+                seen["frames"].append(write(folder, "frame-%04d.png" % len(seen["frames"]),
+                                            page.canvas_png()))
+                seen["words"].append(page.words())
+                return page.ended_pause_count() >= LEAF_COUNT
+            page.wait_for(take_frame, ANIMATION_LIMIT_S, "end of the 1024th pause")
+            seen["finished"] = write(folder, "finished.png", page.canvas_png())
+            seen["frames"].append(seen["finished"])
+            seen["words"].append(page.words())
+            seen["timeouts"] = page.timeouts()
+            seen["title"] = page.title()
+            seen["fetched"] = page.fetched()
+            seen["shown"] = page.output()
+            seen["status"] = page.exit_status()
+            seen["origin"] = server.origin
         finally:
-            cls.page.close()
-            cls.server.close()
+            page.close()
+    finally:
+        server.close()
+    return seen
 
-    @classmethod
-    def write(cls, name, png):
-        path = os.path.join(cls.output, name)
-        with open(path, "wb") as file:
-            file.write(png)
-        return path
 
-    @classmethod
-    def take_frame(cls):
-        cls.frames.append(cls.write("frame-%04d.png" % len(cls.frames), cls.page.canvas_png()))
-        return True
+def scale_run(engine, name, viewport):
+    """The finished canvas in a window of another size or ratio."""
+    server = PageServer(environment("TREVANE_WEB_BUILD"))
+    try:
+        page = open_page(engine, server.origin + "/index.html", viewport=viewport)
+        try:
+            wait_for_the_end(page)
+            seen = {"finished": write(output_folder(engine, name), "finished.png",
+                                      page.canvas_png()),
+                    "words": page.words(),
+                    "layout": page.script("return {width: innerWidth, ratio: devicePixelRatio,"
+                                          " scrolled: document.documentElement.scrollWidth}")}
+        finally:
+            page.close()
+    finally:
+        server.close()
+    return seen
+
+
+def failure_run(engine, kind):
+    """A page that cannot draw, once it has said so: without WebGL (the
+    program's exit), without its WebAssembly (a 404) and opened as a file."""
+    site = environment("TREVANE_WEB_BUILD")
+    server = PageServer(site, missing=["trevane2.wasm"] if kind == "missing" else [])
+    url = server.origin + "/index.html"
+    if kind == "file":
+        url = "file://" + os.path.abspath(os.path.join(site, "index.html"))
+    try:
+        page = open_page(engine, url, webgl=kind != "webgl")
+        try:
+            page.wait_for(lambda: page.words()["state"] in ("failed", "drawing") and
+                          (kind != "webgl" or page.exit_status() is not None),
+                          START_LIMIT_S, "page's words on the failure")
+            return {"words": page.words(), "shown": page.output(),
+                    "status": page.exit_status(), "console": page.console_messages()}
+        finally:
+            page.close()
+    finally:
+        server.close()
+
+
+runs = {}
+
+
+def setUpModule():
+    jobs = int(os.environ.get("TREVANE_WEB_JOBS", "5"))
+    environment("TREVANE_WEB_BUILD")
+    pool = concurrent.futures.ThreadPoolExecutor(max_workers=jobs)
+    for engine in ENGINES:
+        runs[engine, "animation"] = pool.submit(animation_run, engine)
+        for name, viewport, _ in SCALE_CASES:
+            runs[engine, name] = pool.submit(scale_run, engine, name, viewport)
+        for kind in ("webgl", "missing", "file"):
+            runs[engine, kind] = pool.submit(failure_run, engine, kind)
+    pool.shutdown(wait=True)
+
+
+def seen(engine, case):
+    return runs[engine, case].result()
+
+
+def compare(picture, scale):
+    return subprocess.run([environment("TREVANE_PICTURE_COMPARE"), "--scale", str(scale),
+                           environment("TREVANE_REFERENCE"), picture],
+                          capture_output=True, text=True)
+
+
+class AnimationRun(unittest.TestCase):
+    """A whole run at ratio 1 in each engine."""
 
     def test_page_is_titled_and_fetches_nothing_from_elsewhere(self):
-        self.assertEqual(self.title, "Trevane 2")
-        origin = self.server.origin + "/"
-        self.assertEqual([url for url in self.fetched if not url.startswith(origin)], [])
+        for engine in ENGINES:
+            with self.subTest(engine=engine):
+                run = seen(engine, "animation")
+                self.assertEqual(run["title"], "Trevane 2")
+                origin = run["origin"] + "/"
+                self.assertEqual([url for url in run["fetched"] if not url.startswith(origin)], [])
+                self.assertEqual(len(run["fetched"]), 3, run["fetched"])
 
     def test_finished_canvas_is_the_reference(self):
-        result = subprocess.run([environment("TREVANE_PICTURE_COMPARE"),
-                                 environment("TREVANE_REFERENCE"), self.finished],
-                                capture_output=True, text=True)
-        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        for engine in ENGINES:
+            with self.subTest(engine=engine):
+                result = compare(seen(engine, "animation")["finished"], 1)
+                self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
 
     def test_frames_are_the_curve_up_to_some_leaf_in_order(self):
-        result = subprocess.run([environment("TREVANE_FRAME_CHECK")] + self.frames,
-                                capture_output=True, text=True)
-        self.assertEqual(result.returncode, 0, result.stderr)
-        # The page must have shown the curve growing, not a frozen tab that
-        # caught up at the end.
-        counts = {int(line.split()[1]) for line in result.stdout.splitlines()
-                  if re.match(r"^\S+\.png \d+$", line)}
-        growing = {count for count in counts if 0 < count < LEAF_COUNT}
-        self.assertGreaterEqual(len(growing), 10, "leaf counts seen: %s" % sorted(counts))
+        for engine in ENGINES:
+            with self.subTest(engine=engine):
+                result = subprocess.run([environment("TREVANE_FRAME_CHECK")] +
+                                        seen(engine, "animation")["frames"],
+                                        capture_output=True, text=True)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                # The page must have shown the curve growing, not a frozen tab
+                # that caught up at the end.
+                counts = {int(line.split()[1]) for line in result.stdout.splitlines()
+                          if re.match(r"^\S+\.png \d+$", line)}
+                growing = {count for count in counts if 0 < count < LEAF_COUNT}
+                self.assertGreaterEqual(len(growing), 10, "leaf counts seen: %s" % sorted(counts))
 
     def test_animation_takes_at_least_its_pauses(self):
-        seconds = animation_seconds(self.timeouts)
-        self.assertIsNotNone(seconds)
-        self.assertGreaterEqual(seconds, LEAF_COUNT * PAUSE_MS / 1000)
+        for engine in ENGINES:
+            with self.subTest(engine=engine):
+                seconds = animation_seconds(seen(engine, "animation")["timeouts"])
+                self.assertIsNotNone(seconds)
+                self.assertGreaterEqual(seconds, LEAF_COUNT * PAUSE_MS / 1000)
 
     def test_page_gets_its_turn_in_each_pause_alone(self):
         # One 20 ms timeout a leaf and no other: a yield after each present
         # as well costs Chromium's 4 ms minimum every leaf.
-        delays = [timeout[2] for timeout in self.timeouts[:LEAF_COUNT]]
-        others = [(index, delay) for index, delay in enumerate(delays) if delay != PAUSE_MS]
-        self.assertEqual(len(delays), LEAF_COUNT)
-        self.assertEqual(others[:5], [], "%d of the first %d timeouts are not pauses"
-                         % (len(others), LEAF_COUNT))
+        for engine in ENGINES:
+            with self.subTest(engine=engine):
+                timeouts = seen(engine, "animation")["timeouts"]
+                delays = [timeout[2] for timeout in timeouts[:LEAF_COUNT]]
+                others = [(index, delay) for index, delay in enumerate(delays)
+                          if delay != PAUSE_MS]
+                self.assertEqual(len(delays), LEAF_COUNT)
+                self.assertEqual(others[:5], [], "%d of the first %d timeouts are not pauses"
+                                 % (len(others), LEAF_COUNT))
 
     def test_program_still_shows_the_curve_silently(self):
-        self.assertEqual(self.shown, "")
-        self.assertIsNone(self.status)
+        for engine in ENGINES:
+            with self.subTest(engine=engine):
+                run = seen(engine, "animation")
+                self.assertEqual(run["shown"], "")
+                self.assertIsNone(run["status"])
+
+    def test_status_line_says_drawing_then_finished(self):
+        for engine in ENGINES:
+            with self.subTest(engine=engine):
+                words = seen(engine, "animation")["words"]
+                drawing = [w["status"] for w in words if w["state"] == "drawing"]
+                counts = [int(re.fullmatch(r"Drawing: (\d+) of 1024 segments\.", status).group(1))
+                          for status in drawing]
+                self.assertTrue(any(0 < count < LEAF_COUNT for count in counts), drawing[:3])
+                self.assertEqual(counts, sorted(counts))
+                self.assertEqual(words[-1]["state"], "finished")
+                self.assertEqual(words[-1]["status"], "Finished: all 1024 segments are drawn. "
+                                 "The picture stays until the tab is closed.")
+                self.assertEqual([w for w in words if w["problem"] is not None], [])
 
 
-class WithoutWebGL(unittest.TestCase):
-    """Chromium with WebGL switched off: SDL finds no renderer for the canvas."""
+class Scales(unittest.TestCase):
+    """The finished canvas in each window of SCALE_CASES, in each engine: the
+    reference enlarged by the whole number, every pixel a square of one
+    colour, with no sideways scrolling."""
 
-    def test_report_line_on_page_and_console_and_status_1(self):
-        server = PageServer(environment("TREVANE_WEB_BUILD"))
-        page = ChromiumPage(server.origin + "/index.html", webgl=False)
-        try:
-            page.wait_for(lambda: page.exit_status() is not None, START_LIMIT_S, "exit status")
-            shown, status, console = page.output(), page.exit_status(), page.console_messages()
-        finally:
-            page.close()
-            server.close()
-        self.assertRegex(shown, r"^Error in CSDL::CreateRenderer : [^\n]+\n$")
-        self.assertEqual(status, 1)
-        line = shown.rstrip("\n")
-        self.assertTrue(any(line in message for message in console),
-                        "not in the console: %s" % console)
+    def test_canvas_is_the_reference_at_its_whole_scale(self):
+        for engine in ENGINES:
+            for name, viewport, scale in SCALE_CASES:
+                with self.subTest(engine=engine, case=name):
+                    run = seen(engine, name)
+                    self.assertEqual(run["layout"]["width"], viewport.width, run["layout"])
+                    self.assertEqual(run["layout"]["ratio"], viewport.ratio, run["layout"])
+                    self.assertEqual(run["words"]["scale"], scale)
+                    self.assertLessEqual(run["layout"]["scrolled"], viewport.width)
+                    result = compare(run["finished"], scale)
+                    self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+                    self.assertEqual(run["words"]["state"], "finished")
+
+
+class Failures(unittest.TestCase):
+    """What the page says when it cannot draw, in each engine."""
+
+    def test_without_webgl_the_words_the_report_line_and_status_1(self):
+        for engine in ENGINES:
+            with self.subTest(engine=engine):
+                run = seen(engine, "webgl")
+                self.assertRegex(run["shown"], r"^Error in CSDL::CreateRenderer : [^\n]+\n$")
+                self.assertEqual(run["status"], 1)
+                line = run["shown"].rstrip("\n")
+                self.assertTrue(any(line in message for message in run["console"]),
+                                "not in the console: %s" % run["console"])
+                words = run["words"]
+                self.assertEqual((words["state"], words["problem"]), ("failed", "webgl"))
+                self.assertIn("This page needs WebGL", words["sentence"])
+                self.assertEqual(words["status"], "Stopped: the picture cannot be drawn.")
+
+    def test_without_its_webassembly_the_words_and_the_serve_command(self):
+        for engine in ENGINES:
+            with self.subTest(engine=engine):
+                run = seen(engine, "missing")
+                words = run["words"]
+                self.assertEqual((words["state"], words["problem"]), ("failed", "load"))
+                self.assertIn("trevane2.wasm, is missing on the server", words["sentence"])
+                self.assertIn(SERVE_COMMAND, words["sentence"])
+                self.assertEqual((run["shown"], run["status"]), ("", None))
+
+    def test_opened_as_a_file_the_words_where_the_browser_blocks_it(self):
+        # Chromium refuses a file page's fetch of its WebAssembly; Firefox
+        # lets a file page read the files beside it, and the program runs.
+        expected = {"chromium": "failed", "firefox": "drawing"}
+        for engine in ENGINES:
+            with self.subTest(engine=engine):
+                words = seen(engine, "file")["words"]
+                self.assertEqual(words["state"], expected[engine], words)
+                if words["state"] == "failed":
+                    self.assertEqual(words["problem"], "load")
+                    self.assertIn("The page was opened as a file", words["sentence"])
+                    self.assertIn(SERVE_COMMAND, words["sentence"])
 
 
 if __name__ == "__main__":

@@ -1,0 +1,255 @@
+"""What the browser tests (tests/web/browser_test.py) and the browser's pace
+figures (bench/web_pace.py) share, whichever engine shows the page: the build
+folder served on 127.0.0.1, the page's interface (BrowserPage), each engine's
+page behind it (ENGINES: chromium_page.ChromiumPage, firefox_page.FirefoxPage),
+and a trace of the page's timeouts.
+
+The trace replaces the page's setTimeout before any of the page's scripts
+run: Emscripten's Asyncify turns each SDL_Delay into one timeout, and every
+other yield of the program to the page is a timeout too, so the page's turns
+are read from it as the SDL shim's trace gives the calls on the desktop, one
+entry a timeout: when it was asked for, when it ended, how long. The server
+puts it at the top of index.html as it hands the page out, the same way for
+every engine.
+"""
+
+import functools
+import http.server
+import os
+import threading
+import time
+
+# The design's figures, as the program keeps them: 1024 leaves, each followed
+# by a pause of 20 ms.
+LEAF_COUNT = 1024
+PAUSE_MS = 20
+
+# How long one command to the browser may take. A tab whose script never
+# yields answers no command at all; this stops the wait for it.
+COMMAND_LIMIT_S = 60
+
+TRACE_TIMEOUTS = """
+window.trevaneTimeouts = [];
+(function () {
+  const setTimeoutNative = window.setTimeout;
+  window.setTimeout = function (callback, delay, ...rest) {
+    const timeout = [performance.now(), null, delay];
+    window.trevaneTimeouts.push(timeout);
+    return setTimeoutNative.call(window, function () {
+      timeout[1] = performance.now();
+      return callback.apply(this, arguments);
+    }, delay, ...rest);
+  };
+})();
+"""
+
+
+class _PageHandler(http.server.SimpleHTTPRequestHandler):
+    """The folder's files, index.html with the trace first in its head, and
+    a 404 for each name in missing."""
+
+    def __init__(self, *arguments, missing=(), **options):
+        self.missing = missing
+        super().__init__(*arguments, **options)
+
+    def do_GET(self):
+        name = self.path.split("?", 1)[0].lstrip("/") or "index.html"
+        if name in self.missing:
+            self.send_error(404)
+            return
+        if name != "index.html":
+            super().do_GET()
+            return
+        with open(os.path.join(self.directory, name), "rb") as page:
+            body = page.read().replace(b"<head>", b"<head>\n<script>%s</script>"
+                                       % TRACE_TIMEOUTS.encode(), 1)
+        self.send_response(200)
+        self.send_header("Content-Type", "text/html; charset=utf-8")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def log_message(self, *arguments):
+        pass
+
+
+class PageServer:
+    """Serves one folder on 127.0.0.1, on a port the system picks; the names
+    in missing are answered 404, as a server without them would."""
+
+    def __init__(self, folder, missing=()):
+        handler = functools.partial(_PageHandler, directory=folder, missing=tuple(missing))
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
+        self.thread.start()
+        self.origin = "http://127.0.0.1:%d" % self.server.server_port
+
+    def close(self):
+        self.server.shutdown()
+        self.server.server_close()
+
+
+class Viewport:
+    """The window a page is shown in: its size in CSS pixels, the device
+    pixel ratio, and whether it is a phone's (which lays a page out by its
+    viewport meta, and at 980 px without one)."""
+
+    def __init__(self, width=800, height=900, ratio=1, phone=False):
+        self.width, self.height, self.ratio, self.phone = width, height, ratio, phone
+
+    def __repr__(self):
+        return "%dx%d at %g%s" % (self.width, self.height, self.ratio,
+                                  ", phone" if self.phone else "")
+
+
+class BrowserPage:
+    """One browser showing the program's page. Each engine gives script(),
+    canvas_png(), console_messages(), close() and browser_pid(); the rest is
+    read from the page alike."""
+
+    frozen = False
+
+    def script(self, body):
+        """Runs body, a function body that may return a value, in the page."""
+        raise NotImplementedError
+
+    def canvas_png(self):
+        """The canvas as the browser composites it, in device pixels.
+        (Reading the canvas from script gives black: the program's WebGL
+        context keeps no drawing buffer after a frame is shown.)"""
+        raise NotImplementedError
+
+    def console_messages(self):
+        """Every console message of the page so far."""
+        raise NotImplementedError
+
+    def browser_pid(self):
+        """The process the browser's own processes descend from."""
+        raise NotImplementedError
+
+    def close(self):
+        raise NotImplementedError
+
+    def timeouts(self):
+        """The trace: [asked at, ended at or None, delay] in ms, in order."""
+        return self.script("return window.trevaneTimeouts")
+
+    def ended_pause_count(self):
+        return self.script(
+            "return window.trevaneTimeouts.filter(t => t[2] === %d && t[1] !== null).length"
+            % PAUSE_MS)
+
+    def title(self):
+        return self.script("return document.title")
+
+    def output(self):
+        """The program's standard output as the page shows it."""
+        return self.script("return document.getElementById('output').textContent")
+
+    def exit_status(self):
+        """The status the program exited with, or None while it runs."""
+        status = self.script("return document.body.dataset.exitStatus")
+        return None if status is None else int(status)
+
+    def words(self):
+        """What the page says of the run: its state (loading, drawing,
+        finished, failed), the status line, what failed and the sentence on
+        it, and the whole number of device pixels a canvas pixel takes."""
+        return self.script("""
+            const body = document.body, problem = document.getElementById('problem');
+            return {state: body.dataset.state, status: document.getElementById('status').textContent,
+                    problem: body.dataset.problem || null,
+                    sentence: problem.hidden ? null : problem.textContent,
+                    scale: Number(body.dataset.canvasScale)};""")
+
+    def fetched(self):
+        """Every address the page fetched, the page itself first."""
+        return self.script("return [location.href].concat("
+                           "performance.getEntriesByType('resource').map(e => e.name))")
+
+    def wait_for(self, condition, seconds, what):
+        """Polls condition() until it is true; a page that never gets there
+        within the generous limit fails with what it was waiting for."""
+        deadline = time.monotonic() + seconds
+        while True:
+            try:
+                if condition():
+                    return
+            except Exception as error:
+                self.frozen = True
+                raise AssertionError("the page stopped answering while waiting for the %s: %s"
+                                     % (what, error)) from error
+            if time.monotonic() > deadline:
+                raise AssertionError("no %s after %d s" % (what, seconds))
+            time.sleep(0.1)
+
+    def cpu_seconds(self):
+        """User and system time so far of every process of the browser, by
+        kind: Chromium's --type ("renderer", "gpu-process", ...) or
+        Firefox's -contentproc kind ("tab", "gpu", ...), "browser" for the
+        main process."""
+        ticks = os.sysconf("SC_CLK_TCK")
+        seconds = {}
+        for pid in descendants(self.browser_pid()):
+            try:
+                with open("/proc/%d/stat" % pid) as stat:
+                    fields = stat.read().rsplit(")", 1)[1].split()
+                with open("/proc/%d/cmdline" % pid) as cmdline:
+                    arguments = cmdline.read().split("\0")
+            except OSError:
+                continue
+            kind = _process_kind(arguments)
+            # utime and stime are the stat file's 14th and 15th fields.
+            seconds[kind] = seconds.get(kind, 0) + (int(fields[11]) + int(fields[12])) / ticks
+        return seconds
+
+
+def _process_kind(arguments):
+    for argument in arguments:
+        if argument.startswith("--type="):
+            return argument[len("--type="):]
+    if "-contentproc" in arguments:
+        # Firefox names the kind last: ... -contentproc ... tab|gpu|socket|rdd|utility
+        return arguments[-1] or arguments[-2]
+    return "browser"
+
+
+def pauses(timeouts):
+    """The program's pauses among the timeouts of a trace."""
+    return [timeout for timeout in timeouts if timeout[2] == PAUSE_MS]
+
+
+def animation_seconds(timeouts):
+    """From the first pause asked for to the end of the 1024th: the animation
+    as its pauses show it. None until the 1024th has ended."""
+    taken = pauses(timeouts)
+    if len(taken) < LEAF_COUNT or taken[LEAF_COUNT - 1][1] is None:
+        return None
+    return (taken[LEAF_COUNT - 1][1] - taken[0][0]) / 1000
+
+
+def descendants(pid):
+    """pid's processes below it, at every depth, pid itself not among them."""
+    children = {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open("/proc/%s/stat" % entry) as stat:
+                parent = int(stat.read().rsplit(")", 1)[1].split()[1])
+        except OSError:
+            continue
+        children.setdefault(parent, []).append(int(entry))
+    found, queue = [], list(children.get(pid, []))
+    while queue:
+        current = queue.pop()
+        found.append(current)
+        queue += children.get(current, [])
+    return found
+
+
+def engines():
+    """Each engine's page by name, in the order the tests run them."""
+    from chromium_page import ChromiumPage
+    from firefox_page import FirefoxPage
+    return {"chromium": ChromiumPage, "firefox": FirefoxPage}
