@@ -104,8 +104,8 @@ class Viewport:
 
 class BrowserPage:
     """One browser showing the program's page. Each engine gives script(),
-    canvas_png(), console_messages(), close() and browser_pid(); the rest is
-    read from the page alike."""
+    canvas_png(), console_messages(), close() and browser_processes(); the
+    rest is read from the page alike."""
 
     frozen = False
 
@@ -123,8 +123,13 @@ class BrowserPage:
         """Every console message of the page so far."""
         raise NotImplementedError
 
-    def browser_pid(self):
-        """The process the browser's own processes descend from."""
+    def set_ratio(self, ratio):
+        """Changes the device pixel ratio under the page as it runs, as
+        zooming or moving the window to another screen does."""
+        raise NotImplementedError
+
+    def browser_processes(self):
+        """The ids of every process of the browser."""
         raise NotImplementedError
 
     def close(self):
@@ -190,12 +195,14 @@ class BrowserPage:
         main process."""
         ticks = os.sysconf("SC_CLK_TCK")
         seconds = {}
-        for pid in descendants(self.browser_pid()):
+        for pid in self.browser_processes():
             try:
                 with open("/proc/%d/stat" % pid) as stat:
                     fields = stat.read().rsplit(")", 1)[1].split()
                 with open("/proc/%d/cmdline" % pid) as cmdline:
-                    arguments = cmdline.read().split("\0")
+                    # Chromium rewrites its processes' command lines into one
+                    # string: their words are split on spaces too.
+                    arguments = cmdline.read().replace("\0", " ").split()
             except OSError:
                 continue
             kind = _process_kind(arguments)

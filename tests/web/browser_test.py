@@ -6,7 +6,7 @@ WebAssembly is missing and when the page is opened as a file.
 
 Every case is a table over the engines (browser_page.engines()). The page
 loads are independent and run side by side (TREVANE_WEB_JOBS at a time,
-default 5) before the tests read what each saw; five loads of each engine
+default 5) before the tests read what each saw; six loads of each engine
 wait for the whole animation.
 
 Run by scripts/platforms/web.sh, which builds what these read from the
@@ -42,9 +42,13 @@ SCALE_CASES = [
     ("ratio-1.5", Viewport(1000, 1100, 1.5), 2),
     ("ratio-2", Viewport(800, 900, 2), 2),
     ("ratio-3", Viewport(760, 900, 3), 3),
+    # Made 2 once the curve is growing, as a zoom to 200 % does.
+    ("ratio-1-then-2", Viewport(800, 900, 1), 2),
     # 375 CSS pixels hold 750 device pixels: room for 640 at 1 a pixel only.
     ("phone-375x667-at-2", Viewport(375, 667, 2, phone=True), 1),
 ]
+
+RATIO_CHANGES = {"ratio-1-then-2": 2}
 
 
 def environment(name):
@@ -114,6 +118,10 @@ def scale_run(engine, name, viewport):
     try:
         page = open_page(engine, server.origin + "/index.html", viewport=viewport)
         try:
+            if name in RATIO_CHANGES:
+                page.wait_for(lambda: page.words()["state"] == "drawing", START_LIMIT_S,
+                              "drawing")
+                page.set_ratio(RATIO_CHANGES[name])
             wait_for_the_end(page)
             seen = {"finished": write(output_folder(engine, name), "finished.png",
                                       page.canvas_png()),
@@ -260,7 +268,8 @@ class Scales(unittest.TestCase):
                 with self.subTest(engine=engine, case=name):
                     run = seen(engine, name)
                     self.assertEqual(run["layout"]["width"], viewport.width, run["layout"])
-                    self.assertEqual(run["layout"]["ratio"], viewport.ratio, run["layout"])
+                    self.assertEqual(run["layout"]["ratio"],
+                                     RATIO_CHANGES.get(name, viewport.ratio), run["layout"])
                     self.assertEqual(run["words"]["scale"], scale)
                     self.assertLessEqual(run["layout"]["scrolled"], viewport.width)
                     result = compare(run["finished"], scale)

@@ -47,7 +47,6 @@ class ChromiumPage(BrowserPage):
                     "width": viewport.width, "height": viewport.height,
                     "deviceScaleFactor": viewport.ratio, "mobile": True})
             self.driver.get(url)
-            self.canvas = self.driver.find_element(By.ID, "canvas")
         except Exception as error:
             self.frozen = True
             self.close()
@@ -57,21 +56,27 @@ class ChromiumPage(BrowserPage):
         return self.driver.execute_script(body)
 
     def canvas_png(self):
-        return self.canvas.screenshot_as_png
+        return self.driver.find_element(By.ID, "canvas").screenshot_as_png
+
+    def set_ratio(self, ratio):
+        # Sizes of 0 keep the window's own.
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": 0, "height": 0, "deviceScaleFactor": ratio, "mobile": False})
 
     def console_messages(self):
         # chromedriver hands each message out once.
         self.console += [entry["message"] for entry in self.driver.get_log("browser")]
         return self.console
 
-    def browser_pid(self):
-        return self.driver.service.process.pid
+    def browser_processes(self):
+        # Chromium and its processes, below chromedriver.
+        return descendants(self.driver.service.process.pid)
 
     def close(self):
         # A frozen tab answers no command, not even the one that ends the
         # browser: end what this page started first, then chromedriver.
         if self.frozen:
-            for pid in descendants(self.browser_pid()):
+            for pid in self.browser_processes():
                 try:
                     os.kill(pid, signal.SIGKILL)
                 except ProcessLookupError:

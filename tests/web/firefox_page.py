@@ -27,7 +27,7 @@ import time
 
 from PIL import Image
 
-from browser_page import COMMAND_LIMIT_S, BrowserPage, Viewport
+from browser_page import COMMAND_LIMIT_S, BrowserPage, Viewport, descendants
 
 START_LIMIT_S = 60
 
@@ -126,14 +126,19 @@ class FirefoxPage(BrowserPage):
             os.mkdir(os.path.join(self.profile, "chrome"))
             with open(os.path.join(self.profile, "chrome", "userChrome.css"), "w") as sheet:
                 sheet.write(":root { min-width: 0 !important; min-height: 0 !important; }\n")
-            display = self._start_xvfb(round(viewport.width * viewport.ratio),
-                                       round(viewport.height * viewport.ratio))
+            # Room for the window at three times its ratio (set_ratio).
+            self.viewport = viewport
+            display = self._start_xvfb(round(viewport.width * max(viewport.ratio, 3)),
+                                       round(viewport.height * max(viewport.ratio, 3)))
             self.console_path = os.path.join(self.profile, "console.txt")
             environment = dict(os.environ, DISPLAY=display, MOZ_CRASHREPORTER_DISABLE="1")
             environment.pop("WAYLAND_DISPLAY", None)
             with open(self.console_path, "wb") as console:
                 self.firefox = subprocess.Popen(
                     [os.environ.get("TREVANE_FIREFOX", "/usr/bin/firefox-esr"), "--marionette",
+                     # set_ratio sets a preference, which takes the browser's
+                     # own context.
+                     "-remote-allow-system-access",
                      "--no-remote", "--kiosk", "--profile", self.profile],
                     env=environment, stdin=subprocess.DEVNULL, stdout=console,
                     stderr=subprocess.STDOUT, start_new_session=True)
@@ -142,17 +147,30 @@ class FirefoxPage(BrowserPage):
                 "pageLoadStrategy": "normal",
                 "timeouts": {"script": COMMAND_LIMIT_S * 1000,
                              "pageLoad": COMMAND_LIMIT_S * 1000}}})
-            # Without a window manager the kiosk's window is not made full
-            # screen: it is given the screen's size here.
-            self.marionette.command("WebDriver:SetWindowRect", {
-                "x": 0, "y": 0, "width": viewport.width, "height": viewport.height})
+            self._size_window()
             self.marionette.command("WebDriver:Navigate", {"url": url})
-            self.marionette.command("WebDriver:FindElement",
-                                    {"using": "css selector", "value": "#canvas"})
         except Exception as error:
             self.frozen = True
             self.close()
             raise AssertionError("the page did not load: %s" % error) from error
+
+    def _size_window(self):
+        # Without a window manager the kiosk's window is not made full
+        # screen: it is given the viewport's size here, in CSS pixels.
+        self.marionette.command("WebDriver:SetWindowRect", {
+            "x": 0, "y": 0, "width": self.viewport.width, "height": self.viewport.height})
+
+    def set_ratio(self, ratio):
+        # Firefox takes the preference at once, as it takes a zoom; the
+        # window keeps its size in device pixels, so it is sized again.
+        self.marionette.command("Marionette:SetContext", {"value": "chrome"})
+        try:
+            self.marionette.command("WebDriver:ExecuteScript", {"script": (
+                "Services.prefs.setStringPref('layout.css.devPixelsPerPx', '%g')" % ratio),
+                "args": []})
+        finally:
+            self.marionette.command("Marionette:SetContext", {"value": "content"})
+        self._size_window()
 
     def _start_xvfb(self, width, height):
         reading, writing = os.pipe()
@@ -208,8 +226,8 @@ class FirefoxPage(BrowserPage):
         with open(self.console_path, errors="replace") as console:
             return [line.rstrip("\n") for line in console if line.startswith("console.")]
 
-    def browser_pid(self):
-        return self.firefox.pid
+    def browser_processes(self):
+        return [self.firefox.pid] + descendants(self.firefox.pid)
 
     def close(self):
         if self.marionette is not None:
