@@ -27,7 +27,11 @@ set(CPACK_NSIS_INSTALLED_ICON_NAME trevane2.exe)
 # would have it; the shortcut shows the exe's own icon.
 set(CPACK_NSIS_CREATE_ICONS_EXTRA
     [[CreateShortCut "$SMPROGRAMS\$STARTMENU_FOLDER\Trevane 2.lnk" "$INSTDIR\trevane2.exe" "" "$INSTDIR\trevane2.exe" 0]])
-set(CPACK_NSIS_DELETE_ICONS_EXTRA [[Delete "$SMPROGRAMS\$MUI_TEMP\Trevane 2.lnk"]])
+# These lines come after the uninstaller has deleted its own registry key,
+# whose parent, the vendor's key, would stay behind empty.
+set(CPACK_NSIS_DELETE_ICONS_EXTRA
+    "Delete \"$SMPROGRAMS\\$MUI_TEMP\\Trevane 2.lnk\"
+  DeleteRegKey /ifempty SHCTX \"Software\\${CPACK_PACKAGE_VENDOR}\"")
 # A 64-bit installer and uninstaller, as the program is: they write to the
 # 64-bit registry view and folders, and run where only 64-bit Windows
 # programs do (wine64 without wine32).

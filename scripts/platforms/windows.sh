@@ -214,7 +214,6 @@ windows_check_window() {
             tail -n 1)"
         return 1
     }
-    windows_size=$(sed -n 's/^captured \([0-9]*x[0-9]*\) .*/\1/p' "$windows_out/$label-xprobe.txt")
 }
 
 # The installer's and uninstaller's places in the prefix, as Windows names
@@ -302,7 +301,8 @@ windows_check_uninstall() {
     rm -rf "$windows_install_prefix"
 }
 
-# Unpacks the zip into a folder of its own.
+# Unpacks the zip into a folder of its own, and copies the cached prefix for
+# its run.
 windows_unpack_zip() {
     say "unpacking $windows_package.zip into ${windows_out#"$TREVANE_ROOT"/}/unzipped"
     rm -rf "$windows_out/unzipped"
@@ -311,23 +311,33 @@ windows_unpack_zip() {
     [ -f "$windows_out/unzipped/$windows_package/trevane2.exe" ] &&
         [ -f "$windows_out/unzipped/$windows_package/SDL2.dll" ] ||
         { windows_failure="the zip holds no $windows_package/trevane2.exe and SDL2.dll"; return 1; }
+    rm -rf "$windows_zip_prefix"
+    cp -a "$WINEPREFIX" "$windows_zip_prefix" ||
+        { windows_failure="the wine prefix could not be copied"; return 1; }
 }
 
-# The picture from the bare exe, the installed one and the zip's: the first
-# and the last in the cached prefix, one after the other, the installed one
-# in its copy of the prefix beside them, each prefix with its own wineserver.
+# The picture from the bare exe, the installed one and the zip's, side by
+# side: each in a prefix of its own (the cached one, the installer's copy and
+# the zip's), so that each has its own wineserver and wine desktop.
 windows_check_pictures() {
-    rm -f "$windows_out/installed.failure"
-    (windows_check_window installed "$windows_install_prefix" "$windows_installed\\trevane2.exe" ||
-        { printf '%s\n' "$windows_failure" >"$windows_out/installed.failure"; exit 1; }) &
-    local installed=$! installed_status=0
-    windows_check_window bare "$WINEPREFIX" "$windows_exe" &&
-        windows_check_window zip "$WINEPREFIX" "$windows_out/unzipped/$windows_package/trevane2.exe" || {
-        wait "$installed"
-        return 1
-    }
-    wait "$installed" || installed_status=$?
-    [ $installed_status -eq 0 ] || { windows_failure=$(cat "$windows_out/installed.failure"); return 1; }
+    local label pids=() labels=(bare installed zip)
+    local prefixes=("$WINEPREFIX" "$windows_install_prefix" "$windows_zip_prefix")
+    local exes=("$windows_exe" "$windows_installed\\trevane2.exe"
+        "$windows_out/unzipped/$windows_package/trevane2.exe")
+    for i in "${!labels[@]}"; do
+        label=${labels[$i]}
+        rm -f "$windows_out/$label.failure"
+        (windows_check_window "$label" "${prefixes[$i]}" "${exes[$i]}" ||
+            { printf '%s\n' "$windows_failure" >"$windows_out/$label.failure"; exit 1; }) &
+        pids+=($!)
+    done
+    local failed=()
+    for i in "${!labels[@]}"; do
+        wait "${pids[$i]}" || failed+=("$(cat "$windows_out/${labels[$i]}.failure")")
+    done
+    rm -rf "$windows_zip_prefix"
+    [ ${#failed[@]} -eq 0 ] || { windows_failure=$(printf '%s; ' "${failed[@]}"); return 1; }
+    windows_size=$(sed -n 's/^captured \([0-9]*x[0-9]*\) .*/\1/p' "$windows_out/bare-xprobe.txt")
 }
 
 platform_windows() {
@@ -345,6 +355,7 @@ platform_windows() {
     windows_failure="stopped; see the lines above"
     mkdir -p "$windows_out"
     windows_install_prefix=$windows_out/prefix-install
+    windows_zip_prefix=$windows_out/prefix-zip
     if windows_prepare && windows_build_exe "$TREVANE_ROOT" "$TREVANE_ROOT/$windows_build" && windows_check_imports &&
         windows_check_report_line && windows_start_second_build && windows_check_install &&
         windows_unpack_zip && windows_check_pictures && windows_check_uninstall && windows_check_same_zip; then
