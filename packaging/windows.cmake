@@ -18,7 +18,6 @@ set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "Trevane 2")
 
 set(CPACK_NSIS_PACKAGE_NAME "Trevane 2")
 set(CPACK_NSIS_DISPLAY_NAME "Trevane 2")
-set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/desktop/icons/${TREVANE_APP_ID}.ico)
 set(CPACK_NSIS_MUI_UNIICON ${CPACK_NSIS_MUI_ICON})
 # Add/Remove Programs shows the exe's own icon.
@@ -32,7 +31,10 @@ set(CPACK_NSIS_CREATE_ICONS_EXTRA
 set(CPACK_NSIS_DELETE_ICONS_EXTRA
     "Delete \"$SMPROGRAMS\\$MUI_TEMP\\Trevane 2.lnk\"
   DeleteRegKey /ifempty SHCTX \"Software\\${CPACK_PACKAGE_VENDOR}\"")
-# A 64-bit installer and uninstaller, as the program is: they write to the
+# A 64-bit program gets a 64-bit installer and uninstaller: they write to the
 # 64-bit registry view and folders, and run where only 64-bit Windows
-# programs do (wine64 without wine32).
-set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+# programs do (wine64 without wine32). NSIS's default is 32-bit.
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+  set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+endif()

@@ -169,6 +169,23 @@ windows_check_imports() {
     }
 }
 
+# The exe's resources, as windres reads them back: the icon, the version of
+# project() and the manifest.
+windows_check_resources() {
+    say "checking trevane2.exe's icon, version resource and manifest"
+    local script numbers
+    script=$($TREVANE_WINDOWS_TRIPLET-windres -i "$windows_exe" -O rc) ||
+        { windows_failure="windres could not read trevane2.exe's resources"; return 1; }
+    numbers=$(printf '%s' "$windows_version.0.0.0" | cut -d. -f1-4 | sed 's/\./, /g')
+    grep -q '^/\* Type: group icon' <<<"$script" ||
+        { windows_failure="trevane2.exe has no icon"; return 1; }
+    grep -q "^ FILEVERSION $numbers\$" <<<"$script" &&
+        grep -q "VALUE \"ProductVersion\", \"$windows_version\"" <<<"$script" ||
+        { windows_failure="trevane2.exe has no version resource of $windows_version"; return 1; }
+    grep -q '^1 24 /\* RT_MANIFEST \*/' <<<"$script" && grep -q 'level=""asInvoker""' <<<"$script" ||
+        { windows_failure="trevane2.exe has no application manifest"; return 1; }
+}
+
 # SDL_Init fails on an unknown video driver: the report line is the native
 # program's, ended by CR LF, since the C runtime writes standard output in text
 # mode; the status is 1.
@@ -356,10 +373,11 @@ platform_windows() {
     mkdir -p "$windows_out"
     windows_install_prefix=$windows_out/prefix-install
     windows_zip_prefix=$windows_out/prefix-zip
-    if windows_prepare && windows_build_exe "$TREVANE_ROOT" "$TREVANE_ROOT/$windows_build" && windows_check_imports &&
-        windows_check_report_line && windows_start_second_build && windows_check_install &&
-        windows_unpack_zip && windows_check_pictures && windows_check_uninstall && windows_check_same_zip; then
-        platform_result PASS "needs only SDL2.dll; \"Trevane 2\" $windows_size = koch.pbm;\
+    if windows_prepare && windows_build_exe "$TREVANE_ROOT" "$TREVANE_ROOT/$windows_build" &&
+        windows_check_imports && windows_check_resources && windows_check_report_line &&
+        windows_start_second_build && windows_check_install && windows_unpack_zip &&
+        windows_check_pictures && windows_check_uninstall && windows_check_same_zip; then
+        platform_result PASS "needs only SDL2.dll; icon, version, manifest; \"Trevane 2\" $windows_size = koch.pbm;\
  close: 0, silent; bogus driver: 1, report line + CR LF; $windows_package.exe: /S install,\
  shortcut, key, same picture, /S uninstall clean; .zip: same picture, $windows_same_zip"
     else
