@@ -75,14 +75,18 @@ windows_prepare() {
         { windows_failure="wineboot could not make a wine prefix"; return 1; }
 }
 
-# windows_build_exe SOURCE BUILD: builds trevane2.exe from the checkout
-# SOURCE in the folder BUILD, and the installer and the zip there with CPack.
-# SOURCE_DATE_EPOCH is the last commit's time: the linker stamps the exe with
-# it and CPack gives the zip's files that time (packaging/windows-times.cmake).
+# The last commit's time: the linker stamps the exe with SOURCE_DATE_EPOCH
+# and CPack gives the zip's files that time (packaging/windows-times.cmake).
+windows_epoch() {
+    git -C "$1" log -1 --format=%ct ||
+        { windows_failure="$1 is not a git checkout: no time for SOURCE_DATE_EPOCH"; return 1; }
+}
+
+# windows_build_exe SOURCE BUILD: builds trevane2.exe from the checkout SOURCE
+# in the folder BUILD.
 windows_build_exe() {
     local source=$1 build=$2 epoch
-    epoch=$(git -C "$source" log -1 --format=%ct) ||
-        { windows_failure="$source is not a git checkout: no time for SOURCE_DATE_EPOCH"; return 1; }
+    epoch=$(windows_epoch "$source") || return 1
     # Nothing is switched off: mingw-w64 has no GTest or Google Benchmark, so
     # the tests and benchmarks leave themselves out.
     say "configuring $build (Release)"
@@ -94,6 +98,12 @@ windows_build_exe() {
         { windows_failure="trevane2.exe did not build"; return 1; }
     [ -e "$build/app/SDL2.dll" ] ||
         { windows_failure="the build did not put SDL2.dll beside trevane2.exe"; return 1; }
+}
+
+# windows_make_packages SOURCE BUILD: the installer and the zip, with CPack.
+windows_make_packages() {
+    local source=$1 build=$2 epoch
+    epoch=$(windows_epoch "$source") || return 1
     say "making the installer and the zip with CPack (NSIS, ZIP) in $build"
     (cd "$build" && SOURCE_DATE_EPOCH=$epoch cpack >cpack.log 2>&1) || {
         tail -n 20 "$build/cpack.log"
@@ -102,6 +112,18 @@ windows_build_exe() {
     }
     [ -f "$build/$windows_package.exe" ] && [ -f "$build/$windows_package.zip" ] ||
         { windows_failure="CPack made no $windows_package.exe and .zip"; return 1; }
+}
+
+# The packages are made in the background while the bare exe is checked.
+windows_start_packages() {
+    rm -f "$windows_out/packages.failure"
+    (windows_make_packages "$TREVANE_ROOT" "$TREVANE_ROOT/$windows_build" ||
+        { printf '%s\n' "$windows_failure" >"$windows_out/packages.failure"; exit 1; }) &
+    windows_packages=$!
+}
+
+windows_wait_packages() {
+    wait "$windows_packages" || { windows_failure=$(cat "$windows_out/packages.failure"); return 1; }
 }
 
 # Builds the commit again from a clone in another folder, in the background,
@@ -119,7 +141,8 @@ windows_start_second_build() {
     fi
     say "cloning the checkout into ${clone#"$TREVANE_ROOT"/} and building its zip in the background"
     (git clone -q "$TREVANE_ROOT" "$clone" &&
-        windows_build_exe "$clone" "$clone/build" >"$windows_out/second-build.log" 2>&1 ||
+        { windows_build_exe "$clone" "$clone/build" && windows_make_packages "$clone" "$clone/build"; } \
+            >"$windows_out/second-build.log" 2>&1 ||
         { echo "$windows_failure" >>"$windows_out/second-build.log"; exit 1; }) &
     windows_second_build=$!
 }
@@ -246,10 +269,10 @@ windows_host_path() {
     printf '%s\n' "$WINEPREFIX/drive_c/${path//\\//}"
 }
 
-# windows_registry_value KEY NAME: the data of a REG_SZ value, or nothing.
+# windows_registry_value NAME: the data of the REG_SZ value NAME in the
+# output of `reg query` on standard input, or nothing.
 windows_registry_value() {
-    env -u DISPLAY wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' |
-        sed -n "s/^ *$2 *REG_SZ *//p"
+    tr -d '\r' | sed -n "s/^ *$1 *REG_SZ *//p"
 }
 
 # A silent install (/S) into a copy of the cached prefix, as onto a Windows
@@ -265,7 +288,6 @@ windows_check_install() {
     export WINEPREFIX
     env -u DISPLAY wine "$TREVANE_ROOT/$windows_build/$windows_package.exe" /S ||
         { windows_failure="the installer ended with status $?"; return 1; }
-    wineserver -w
     local files
     files=$(cd "$(windows_host_path "$windows_installed")" 2>/dev/null && find . -type f | sort | tr '\n' ' ')
     [ "$files" = "./SDL2.dll ./Uninstall.exe ./trevane2.exe " ] ||
@@ -278,7 +300,9 @@ windows_check_install() {
     [ -f "$link" ] && [ "$( (strings -a "$link" && strings -a -el "$link") |
         grep -ic 'Program Files\\Trevane 2\\trevane2.exe')" -ge 2 ] ||
         { windows_failure="no Start-menu shortcut to trevane2.exe with its icon"; return 1; }
-    local name value expected
+    local key name value expected
+    key=$(env -u DISPLAY wine reg query "$windows_uninstall_key" 2>/dev/null) ||
+        { windows_failure="no registry key $windows_uninstall_key"; return 1; }
     for name in DisplayName DisplayVersion Publisher DisplayIcon UninstallString; do
         case $name in
             DisplayName) expected="Trevane 2" ;;
@@ -287,12 +311,13 @@ windows_check_install() {
             DisplayIcon) expected="$windows_installed\\trevane2.exe" ;;
             UninstallString) expected="\"$windows_installed\\Uninstall.exe\"" ;;
         esac
-        value=$(windows_registry_value "$windows_uninstall_key" "$name")
+        value=$(windows_registry_value "$name" <<<"$key")
         [ "$value" = "$expected" ] || {
             windows_failure="$windows_uninstall_key: $name is '$value', not '$expected'"
             return 1
         }
     done
+    # The picture's run in this prefix starts a wineserver with its display.
     wineserver -w
 }
 
@@ -313,7 +338,8 @@ windows_check_uninstall() {
     for key in "$windows_uninstall_key" "$windows_vendor_key"; do
         env -u DISPLAY wine reg query "$key" >/dev/null 2>&1 && left+=("$key")
     done
-    wineserver -w
+    # The prefix is thrown away: no need to wait for its wineserver's linger.
+    wineserver -k
     [ ${#left[@]} -eq 0 ] || { windows_failure="the uninstaller left ${left[*]}"; return 1; }
     rm -rf "$windows_install_prefix"
 }
@@ -374,8 +400,9 @@ platform_windows() {
     windows_install_prefix=$windows_out/prefix-install
     windows_zip_prefix=$windows_out/prefix-zip
     if windows_prepare && windows_build_exe "$TREVANE_ROOT" "$TREVANE_ROOT/$windows_build" &&
-        windows_check_imports && windows_check_resources && windows_check_report_line &&
-        windows_start_second_build && windows_check_install && windows_unpack_zip &&
+        windows_start_packages && windows_start_second_build && windows_check_imports &&
+        windows_check_resources && windows_check_report_line && windows_wait_packages &&
+        windows_check_install && windows_unpack_zip &&
         windows_check_pictures && windows_check_uninstall && windows_check_same_zip; then
         platform_result PASS "needs only SDL2.dll; icon, version, manifest; \"Trevane 2\" $windows_size = koch.pbm;\
  close: 0, silent; bogus driver: 1, report line + CR LF; $windows_package.exe: /S install,\
