@@ -75,10 +75,10 @@ windows_prepare() {
         { windows_failure="wineboot could not make a wine prefix"; return 1; }
 }
 
-# The last commit's time: the linker stamps the exe with SOURCE_DATE_EPOCH
+# Sets epoch to the last commit's time: the linker stamps the exe with SOURCE_DATE_EPOCH
 # and CPack gives the zip's files that time (packaging/windows-times.cmake).
 windows_epoch() {
-    git -C "$1" log -1 --format=%ct ||
+    epoch=$(git -C "$1" log -1 --format=%ct) ||
         { windows_failure="$1 is not a git checkout: no time for SOURCE_DATE_EPOCH"; return 1; }
 }
 
@@ -86,7 +86,7 @@ windows_epoch() {
 # in the folder BUILD.
 windows_build_exe() {
     local source=$1 build=$2 epoch
-    epoch=$(windows_epoch "$source") || return 1
+    windows_epoch "$source" || return 1
     # Nothing is switched off: mingw-w64 has no GTest or Google Benchmark, so
     # the tests and benchmarks leave themselves out.
     say "configuring $build (Release)"
@@ -103,7 +103,7 @@ windows_build_exe() {
 # windows_make_packages SOURCE BUILD: the installer and the zip, with CPack.
 windows_make_packages() {
     local source=$1 build=$2 epoch
-    epoch=$(windows_epoch "$source") || return 1
+    windows_epoch "$source" || return 1
     say "making the installer and the zip with CPack (NSIS, ZIP) in $build"
     (cd "$build" && SOURCE_DATE_EPOCH=$epoch cpack >cpack.log 2>&1) || {
         tail -n 20 "$build/cpack.log"
