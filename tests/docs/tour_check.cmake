@@ -1,11 +1,12 @@
-# Draws the tour's pictures with TOOL into DRAWN and compares them, file by
-# file, with those committed in COMMITTED. A picture that differs, is missing
+# Draws the tour's pictures with TOOL (under EMULATOR, when that is not
+# empty) into DRAWN and compares them, file by file, with those committed in
+# COMMITTED. A picture that differs, is missing
 # or is left over fails the test, which says to remake them deliberately.
 cmake_minimum_required(VERSION 3.18)
 
 file(REMOVE_RECURSE ${DRAWN})
 file(MAKE_DIRECTORY ${DRAWN})
-execute_process(COMMAND ${TOOL} ${DRAWN} RESULT_VARIABLE result)
+execute_process(COMMAND ${EMULATOR} ${TOOL} ${DRAWN} RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "${TOOL} failed (${result}): the tour's pictures could not be drawn")
 endif()
