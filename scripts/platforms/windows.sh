@@ -1,16 +1,17 @@
 # Sourced by scripts/test-platforms: defines platform_windows.
 #
-# Builds trevane2.exe, a GUI-subsystem program, with mingw-w64 and cmake/toolchains/x86_64-w64-mingw32.cmake
-# against an SDL2.dll built from Debian's own source package of the host's SDL2
-# version, and runs it under wine in a private Xvfb: the window, the finished
-# picture against tests/data/koch.pbm, the close request, and the report line of
-# a failing SDL_Init in a file and in a pipe. CPack then makes the installer and the zip: the
-# installer is run silently in a copy of the wine prefix (files, Start-menu
-# shortcut, Uninstall registry key), the program it installed and the one
-# from the unpacked zip must draw the same picture, the uninstaller must leave
-# nothing behind, and a second build from a clone in another folder must give
-# the same zip, byte for byte. The SDL2 build (scripts/lib/sdl2_build.sh) and
-# the wine prefix are cached.
+# Builds trevane2.exe, a GUI-subsystem program, with mingw-w64 and
+# cmake/toolchains/x86_64-w64-mingw32.cmake against an SDL2.dll built from
+# Debian's own source package of the host's SDL2 version, and runs it under
+# wine in a private Xvfb: the window, the finished picture against
+# tests/data/koch.pbm, the close request, and the report line of a failing
+# SDL_Init in a file and in a pipe. CPack then makes the installer and the
+# zip: the installer is run silently in a copy of the wine prefix (files,
+# Start-menu shortcut, Uninstall registry key), the program it installed and
+# the one from the unpacked zip must draw the same picture, the uninstaller
+# must leave nothing behind, and a second build from a clone in another folder
+# must give the same zip, byte for byte. The SDL2 build
+# (scripts/lib/sdl2_build.sh) and the wine prefix are cached.
 
 . "$TREVANE_ROOT/scripts/lib/sdl2_build.sh"
 
@@ -240,7 +241,8 @@ windows_check_report_line() {
         # Wine's desktop process stays with its wineserver, and this one has no
         # display: let both end before a run that needs one.
         wineserver -w
-        [ $status -eq 1 ] && cmp -s "$windows_out/expected.txt" "$windows_out/windows-$output.txt" || {
+        [ $status -eq 1 ] &&
+            cmp -s "$windows_out/expected.txt" "$windows_out/windows-$output.txt" || {
             windows_failure="bogus driver, output to a $output: status $status, output\
  $(od -An -c "$windows_out/windows-$output.txt" | tr -s ' \n' ' '); expected status 1,\
  $(od -An -c "$windows_out/expected.txt" | tr -s ' \n' ' ')"
