@@ -16,7 +16,9 @@
 //
 // This runs from a namespace-scope initialiser because nothing calls it: the
 // file is its own object library, linked into the program itself
-// (app/CMakeLists.txt), so the linker keeps it.
+// (app/CMakeLists.txt), so the linker keeps it. Only Windows builds compile
+// it; the guard is for clang-tidy, which reads every platform/ source on Linux.
+#ifdef _WIN32
 #include <cstdio>
 #include <windows.h>
 
@@ -41,3 +43,5 @@ bool WriteToParentConsole()
 [[maybe_unused]] const bool writesToParentConsole = WriteToParentConsole();
 
 }  // namespace
+
+#endif
