@@ -1,16 +1,17 @@
 # Sourced by scripts/test-platforms: defines platform_windows.
 #
-# Builds trevane2.exe with mingw-w64 and cmake/toolchains/x86_64-w64-mingw32.cmake
-# against an SDL2.dll built from Debian's own source package of the host's SDL2
-# version, and runs it under wine in a private Xvfb: the window, the finished
-# picture against tests/data/koch.pbm, the close request, and the report line of
-# a failing SDL_Init. CPack then makes the installer and the zip: the
-# installer is run silently in a copy of the wine prefix (files, Start-menu
-# shortcut, Uninstall registry key), the program it installed and the one
-# from the unpacked zip must draw the same picture, the uninstaller must leave
-# nothing behind, and a second build from a clone in another folder must give
-# the same zip, byte for byte. The SDL2 build (scripts/lib/sdl2_build.sh) and
-# the wine prefix are cached.
+# Builds trevane2.exe, a GUI-subsystem program, with mingw-w64 and
+# cmake/toolchains/x86_64-w64-mingw32.cmake against an SDL2.dll built from
+# Debian's own source package of the host's SDL2 version, and runs it under
+# wine in a private Xvfb: the window, the finished picture against
+# tests/data/koch.pbm, the close request, and the report line of a failing
+# SDL_Init in a file and in a pipe. CPack then makes the installer and the
+# zip: the installer is run silently in a copy of the wine prefix (files,
+# Start-menu shortcut, Uninstall registry key), the program it installed and
+# the one from the unpacked zip must draw the same picture, the uninstaller
+# must leave nothing behind, and a second build from a clone in another folder
+# must give the same zip, byte for byte. The SDL2 build
+# (scripts/lib/sdl2_build.sh) and the wine prefix are cached.
 
 . "$TREVANE_ROOT/scripts/lib/sdl2_build.sh"
 
@@ -170,9 +171,10 @@ windows_check_same_zip() {
     windows_same_zip="same bytes from a clone"
 }
 
-# A console program that imports nothing but SDL2.dll and Windows' own DLLs.
+# A Windows (GUI-subsystem) program, which opens no console window, that
+# imports nothing but SDL2.dll and Windows' own DLLs.
 windows_check_imports() {
-    say "checking that trevane2.exe is a console program that needs only SDL2.dll"
+    say "checking that trevane2.exe is a GUI-subsystem program that needs only SDL2.dll"
     local dll foreign=() subsystem
     for dll in $(windows_imported_dlls "$windows_exe"); do
         # SDL2.dll, and DLLs that every Windows has in its system folder.
@@ -184,10 +186,12 @@ windows_check_imports() {
     done
     [ ${#foreign[@]} -eq 0 ] ||
         { windows_failure="trevane2.exe needs DLLs that Windows lacks: ${foreign[*]}"; return 1; }
+    # objdump -p: "Subsystem  00000002  (Windows GUI)"; a console program's is 00000003.
     subsystem=$($TREVANE_WINDOWS_TRIPLET-objdump -p "$windows_exe" |
-        sed -n 's/^Subsystem.*(\(.*\))$/\1/p')
-    [ "$subsystem" = "Windows CUI" ] || {
-        windows_failure="trevane2.exe is a $subsystem program: its report line would be lost"
+        sed -n 's/^Subsystem[[:space:]]*\([0-9a-f]*\).*$/\1/p')
+    [ "$subsystem" = 00000002 ] || {
+        windows_failure="trevane2.exe has subsystem '$subsystem', not 00000002 (Windows GUI):\
+ started from the Start menu it would open a console window"
         return 1
     }
 }
@@ -211,10 +215,11 @@ windows_check_resources() {
 
 # SDL_Init fails on an unknown video driver: the report line is the native
 # program's, ended by CR LF, since the C runtime writes standard output in text
-# mode; the status is 1.
+# mode; the status is 1. A Windows program has standard output only where its
+# parent hands one over: here a file and a pipe, as from cmd's `>` and `|`.
 windows_check_report_line() {
-    say "running trevane2.exe with SDL_VIDEODRIVER=bogus: the report line ends in CR LF"
-    local status=0
+    say "running trevane2.exe with SDL_VIDEODRIVER=bogus, output to a file and to a pipe:\
+ the report line ends in CR LF"
     SDL_VIDEODRIVER=bogus "$TREVANE_ROOT/build/tools/app/trevane2" >"$windows_out/native.txt" \
         2>/dev/null || true
     grep -q '^Error in CSDL::Init : ' "$windows_out/native.txt" || {
@@ -222,17 +227,28 @@ windows_check_report_line() {
         return 1
     }
     sed 's/$/\r/' "$windows_out/native.txt" >"$windows_out/expected.txt"
-    env -u DISPLAY SDL_VIDEODRIVER=bogus wine "$windows_exe" >"$windows_out/windows.txt" \
-        2>"$windows_out/wine.log" || status=$?
-    # Wine's desktop process stays with its wineserver, and this one has no
-    # display: let both end before a run that needs one.
-    wineserver -w
-    [ $status -eq 1 ] && cmp -s "$windows_out/expected.txt" "$windows_out/windows.txt" || {
-        windows_failure="bogus driver: status $status, output $(od -An -c "$windows_out/windows.txt" |
-            tr -s ' \n' ' '); expected status 1, $(od -An -c "$windows_out/expected.txt" |
-            tr -s ' \n' ' ')"
-        return 1
-    }
+    local output status
+    for output in file pipe; do
+        status=0
+        if [ $output = file ]; then
+            env -u DISPLAY SDL_VIDEODRIVER=bogus wine "$windows_exe" \
+                >"$windows_out/windows-$output.txt" 2>"$windows_out/wine.log" || status=$?
+        else
+            # With pipefail, as scripts/test-platforms runs, the pipe's status is wine's.
+            env -u DISPLAY SDL_VIDEODRIVER=bogus wine "$windows_exe" 2>"$windows_out/wine.log" |
+                cat >"$windows_out/windows-$output.txt" || status=$?
+        fi
+        # Wine's desktop process stays with its wineserver, and this one has no
+        # display: let both end before a run that needs one.
+        wineserver -w
+        [ $status -eq 1 ] &&
+            cmp -s "$windows_out/expected.txt" "$windows_out/windows-$output.txt" || {
+            windows_failure="bogus driver, output to a $output: status $status, output\
+ $(od -An -c "$windows_out/windows-$output.txt" | tr -s ' \n' ' '); expected status 1,\
+ $(od -An -c "$windows_out/expected.txt" | tr -s ' \n' ' ')"
+            return 1
+        }
+    done
 }
 
 # windows_check_window LABEL PREFIX EXE: the window, the finished picture and
@@ -404,9 +420,10 @@ platform_windows() {
         windows_check_resources && windows_check_report_line && windows_wait_packages &&
         windows_check_install && windows_unpack_zip &&
         windows_check_pictures && windows_check_uninstall && windows_check_same_zip; then
-        platform_result PASS "needs only SDL2.dll; icon, version, manifest; \"Trevane 2\" $windows_size = koch.pbm;\
- close: 0, silent; bogus driver: 1, report line + CR LF; $windows_package.exe: /S install,\
- shortcut, key, same picture, /S uninstall clean; .zip: same picture, $windows_same_zip"
+        platform_result PASS "GUI subsystem, needs only SDL2.dll; icon, version, manifest;\
+ \"Trevane 2\" $windows_size = koch.pbm; close: 0, silent; bogus driver: 1, report line + CR LF\
+ to a file and a pipe; $windows_package.exe: /S install, shortcut, key, same picture,\
+ /S uninstall clean; .zip: same picture, $windows_same_zip"
     else
         platform_result FAIL "$windows_failure"
     fi
