@@ -394,6 +394,10 @@ windows_check_pictures() {
     for i in "${!labels[@]}"; do
         wait "${pids[$i]}" || failed+=("$(cat "$windows_out/${labels[$i]}.failure")")
     done
+    # The zip's prefix is thrown away: end its wineserver first, which may
+    # still be writing into it.
+    WINEPREFIX=$windows_zip_prefix wineserver -k 2>/dev/null || true
+    WINEPREFIX=$windows_zip_prefix wineserver -w
     rm -rf "$windows_zip_prefix"
     [ ${#failed[@]} -eq 0 ] || { windows_failure=$(printf '%s; ' "${failed[@]}"); return 1; }
     windows_size=$(sed -n 's/^captured \([0-9]*x[0-9]*\) .*/\1/p' "$windows_out/bare-xprobe.txt")
