@@ -68,9 +68,9 @@ TEST(TracedRun, PacesEveryFrameStopsAtTheQuitAndShutsDownInOrder)
     ASSERT_NO_FATAL_FAILURE(WaitForDisplayPasses(run, path, 1));
     // Motion in the display phase is taken in runs; it must not upset the pace.
     for (int step = 0; step <= 10; ++step)
-        ASSERT_TRUE(run.client.MovePointer(run.window, 30 * step, 20 * step));
+        ASSERT_TRUE(run.watch.MovePointer(30 * step, 20 * step) && run.watch.Sync());
     ASSERT_NO_FATAL_FAILURE(WaitForDisplayPasses(run, path, displayPasses));
-    ASSERT_TRUE(run.client.SendCloseRequest(run.window));
+    ASSERT_TRUE(run.watch.RequestClose());
 
     ASSERT_NO_FATAL_FAILURE(ExpectCleanExitAfterTheCurve(run));
     // SDL 2.26 on X11 with Mesa's software GLX under Xvfb writes nothing
