@@ -85,7 +85,7 @@ TEST_F(ScreenTest, ClearWithoutABlockClearsTheRenderer)
 
 // The dummy video driver writes each frame that reaches the window as
 // SDL_windowID-NUMBER.bmp in the working folder when asked to (by the variable
-// in SDL 2.0.14, by the hint of the same name from 2.0.22 on and in SDL3): the
+// SDL_VIDEO_DUMMY_SAVE_FRAMES in SDL 2, by the hint of that name in SDL3): the
 // files are the presents counted.
 int FramesSaved(const std::filesystem::path& folder)
 {
