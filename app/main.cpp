@@ -14,9 +14,9 @@ int main(int /*argc*/, char* /*argv*/[])
     const CColor background(0, 0, 0, 255);
     screen.Clear(background);
 
-    // The animation lets the window system's events into SDL's queue but
-    // takes none: a close request waits there until the display loop below
-    // takes it.
+    // The animation pumps the window system's events and drops what is never
+    // read, but it takes neither a close request nor the mouse motion: the
+    // request waits in SDL's queue until the display loop below takes it.
     DrawKoch(CVector2(0, 240), CVector2(639, 240), 0);
 
     // The test comes first, so nothing is presented after the quit is taken.

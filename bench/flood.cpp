@@ -136,20 +136,20 @@ bool FloodDisplay(const Program& program, const FloodPlan& plan, const CInputRat
 
 bool RatesOf(const FloodPlan& plan, CInputRates& rates)
 {
-    rates = CInputRates();
-    const double rate = plan.rate;
-    if (plan.kind == "motion")
-        rates.motion = rate > 0 ? rate : 1000;
-    else if (plan.kind == "typing")
-        rates.keys = rate > 0 ? rate : 30;
-    else if (plan.kind == "wheel")
-        rates.wheel = rate > 0 ? rate : 20;
-    else if (plan.kind == "clicks")
-        rates.clicks = rate > 0 ? rate : 2;
-    else if (plan.kind == "all")
-        rates = CInputRates{1000, 30, 20, 2, false};
-    else
+    const CInputKind* kind = FindInputKind(plan.kind.c_str());
+    if (kind == nullptr)
         return false;
+    rates = kind->rates;
+    if (plan.rate > 0) {
+        // Only a kind of one input has one rate to replace.
+        double* const own[] = {&rates.motion, &rates.keys, &rates.wheel, &rates.clicks};
+        int inputs = 0;
+        for (double* one : own)
+            inputs += *one > 0;
+        for (double* one : own)
+            if (inputs == 1 && *one > 0)
+                *one = plan.rate;
+    }
     return true;
 }
 

@@ -1,5 +1,5 @@
-// flood: input over the window at a steady rate, of one kind (pointer motion,
-// typing, the wheel, clicks, or all of them at once), in each phase, and what
+// flood: input over the window at a steady rate, of one of the kinds that the
+// end-to-end tests use (tests/support/input_kinds.h), in each phase, and what
 // it costs the program.
 //
 //   During the animation: input from the window's appearance until the curve
@@ -17,18 +17,17 @@
 #include <string>
 
 #include "bench/session.h"
-#include "tests/support/input_flood.h"
+#include "tests/support/input_kinds.h"
 
 struct FloodPlan {
-    std::string kind = "motion";  // motion, typing, wheel, clicks or all
+    std::string kind = "motion";  // a name in tests/support/input_kinds.h
     double rate = 0;              // of that kind, a second; 0: the kind's own
     double floodSeconds = 10;
     double closeAtSeconds = 5;
 };
 
-// The rates of a kind of input: what a person does (1000 motion events, 30
-// key strokes, 20 wheel notches, 2 clicks a second), or rate if it is not 0.
-// False for an unknown kind.
+// The rates of a kind of input (input_kinds.h), with rate instead of its own
+// where it is not 0 and the kind is of one input. False for an unknown kind.
 bool RatesOf(const FloodPlan& plan, CInputRates& rates);
 
 // Returns the driver's exit status: 0 the targets met, 2 one missed, 1 failed.

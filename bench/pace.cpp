@@ -7,9 +7,9 @@
 //            window and watches the resident set (soak.h);
 //   burst    queues a burst of pointer motion, then a close request, and times
 //            the exit (burst.h);
-//   flood    input of one kind (motion, typing, the wheel, clicks, all) in each
-//            phase, with a close request, and the resident set across it
-//            (flood.h).
+//   flood    input of one kind (tests/support/input_kinds.h) in each phase, with
+//            a close request, and the resident set across it (flood.h);
+//   kinds    prints the names of those kinds, one a line.
 //
 // Every program runs in a fresh server of its own (session.h).
 #include <csignal>
@@ -23,6 +23,7 @@
 #include "bench/compare.h"
 #include "bench/flood.h"
 #include "bench/soak.h"
+#include "tests/support/input_kinds.h"
 #include "tests/support/number_text.h"
 
 namespace {
@@ -34,8 +35,9 @@ int Usage()
                 "                            [--bare-title T] [--plot SVG] REAL BARE\n"
                 "       trevane_pace soak [--minutes M] [--title T] PROGRAM\n"
                 "       trevane_pace burst [--events N] [--title T] PROGRAM\n"
-                "       trevane_pace flood [--kind motion|typing|wheel|clicks|all] [--rate N]\n"
-                "                          [--seconds S] [--close-at S] [--title T] PROGRAM\n"
+                "       trevane_pace flood [--kind KIND] [--rate N] [--seconds S] [--close-at S]\n"
+                "                          [--title T] PROGRAM\n"
+                "       trevane_pace kinds\n"
                 "Each run gets a private Xvfb. Exit status: 0 all targets met, 2 a target\n"
                 "missed, 1 the measurement could not be made.\n");
     return 1;
@@ -168,6 +170,11 @@ int main(int argc, char* argv[])
         return Soak({paths[0], title, "soak"}, options.minutes);
     if (mode == "burst" && paths.size() == 1 && options.events >= 1)
         return Burst({paths[0], title, "burst"}, options.events);
+    if (mode == "kinds" && paths.empty()) {
+        for (const CInputKind& kind : inputKinds)
+            std::printf("%s\n", kind.name);
+        return 0;
+    }
     if (mode == "flood" && paths.size() == 1 && options.flood.rate >= 0 &&
         options.flood.floodSeconds > 0)
         return Flood({paths[0], title, "flood"}, options.flood);

@@ -38,9 +38,12 @@ void CEvents::Poll()
         quit = true;
         break;
     case SDL_MOUSEMOTION:
-        // Peeking does not pump, so the run ends with what is queued now.
-        while (sdl.PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
-               next.type == SDL_MOUSEMOTION)
+        // PollEvent's own pump may have let in more of the run: collapsed, it
+        // is one more event at the head, where the run ends. Peeking does not
+        // pump, so the run ends with what is queued now.
+        CollapseMotion();
+        if (sdl.PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+            next.type == SDL_MOUSEMOTION)
             sdl.PeepEvents(&event, 1, SDL_GETEVENT, SDL_MOUSEMOTION, SDL_MOUSEMOTION);
         mouseX = event.motion.x;
         mouseY = event.motion.y;

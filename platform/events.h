@@ -1,8 +1,8 @@
 // CEvents is the program's event pump: it takes SDL's events one at a time
 // (a run of mouse motion counts as one), remembers whether the user asked to
 // quit and where the mouse last was, lets the window system's events in
-// without taking any, keeps nothing queued that it would only drop, and
-// supplies the pause between frames and a millisecond timer.
+// without taking any that it reads, keeps nothing queued that it would only
+// drop, and supplies the pause between frames and a millisecond timer.
 #pragma once
 
 #include <SDL_stdinc.h>
@@ -16,8 +16,9 @@ public:
     void Delay(Uint32 ms);
     bool IsQuit() const;
     // Pumps, then takes at most one event, except that a run of mouse motion
-    // at the head of the queue is taken whole: only where it ends is kept,
-    // and a close request behind it waits one call, not one per motion.
+    // at the head of the queue is taken whole (CollapseMotion makes it one):
+    // only where it ends is kept, and a close request behind it waits one
+    // call, not one per motion.
     void Poll();
     // Moves the window system's events into SDL's queue and answers what
     // needs an answer at once (a window manager's ping); takes no event the
@@ -36,6 +37,8 @@ public:
 
 private:
     void DropUnread();
+    // Makes each run of motion in SDL's queue its last event; the one place
+    // where runs are collapsed, for Pump and Poll alike.
     void CollapseMotion();
 };
 

@@ -1,29 +1,26 @@
 // CSDL is the program's one gateway to SDL. Each method forwards to the SDL
 // function of the same name; the checked ones turn a failure into the fatal
-// report line and exit(1), so no caller ever looks at an error code.
+// report line and exit(1), so no caller ever looks at an error code. What
+// one SDL release, window system or browser needs on top lives in a file of
+// its own, named after it: program_name, no_display_fallback,
+// renderer_choice, wayland_watch, gdk_lost_display, quit_signals,
+// browser_pace and program_icon.
 #pragma once
 
 #include <SDL.h>
 
-// SDL before 2.0.22 names no hint for the video driver; SDL_GetHint still
-// reads the variable SDL_VIDEODRIVER that the hint stands for, and those
-// releases choose their driver by that variable alone.
-#ifndef SDL_HINT_VIDEODRIVER
-#define SDL_HINT_VIDEODRIVER "SDL_VIDEODRIVER"
-#endif
-
 class CSDL {
 public:
     // Checked: a failure ends the process with "Error in <name> : <SDL text>".
-    // Init first names the program to the window system as its desktop
-    // entry does (see NameTheProgram in the source). Init also fails when SDL
-    // found no display and fell back on its offscreen or dummy video driver
-    // that nobody asked for: a window there is seen by no one. Asked for by
-    // SDL_VIDEODRIVER (or its hint), both still run.
-    // SIGTERM and SIGINT are caught first, by the program rather than SDL
-    // (quit_signals.h): until the first present they end the process.
+    // Init first catches SIGTERM and SIGINT itself (quit_signals.h): until the
+    // first present they end the process. It names the program to the window
+    // system as its desktop entry does (program_name.h), and also fails when
+    // SDL fell back on a video driver that shows nothing
+    // (no_display_fallback.h).
     int Init(Uint32 flags);
     SDL_Window* CreateWindow(const char* title, int x, int y, int w, int h, Uint32 flags);
+    // Also fails on a software renderer that nobody asked for
+    // (renderer_choice.h).
     SDL_Renderer* CreateRenderer(SDL_Window* window, int index, Uint32 flags);
     int SetRenderDrawColor(SDL_Renderer* renderer, Uint8 r, Uint8 g, Uint8 b, Uint8 a);
     int RenderClear(SDL_Renderer* renderer);
@@ -31,11 +28,18 @@ public:
     int UpdateTexture(SDL_Texture* texture, const SDL_Rect* rect, const void* pixels, int pitch);
     int RenderCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* source,
                    const SDL_Rect* destination);
-    // Pumps the window system's events first. Checked in one case only: a
-    // lost Wayland display connection, before and after the pump, which SDL
-    // would turn into a plain quit request (see also PumpEvents and
-    // RenderPresent below).
+
+    // Checked for one failure alone, a lost display connection, which SDL
+    // would turn into a plain quit request (wayland_watch.h,
+    // gdk_lost_display.h): before and after the pump, and before the present.
+    // PollEvent pumps the window system's events first.
     int PollEvent(SDL_Event* event);
+    // Also queues the quit request of a SIGTERM or SIGINT that came since the
+    // last pump, as SDL's pump would.
+    void PumpEvents();
+    // In a browser without the yield to the page that SDL adds after it
+    // (browser_pace.h): the pause after each present gives the page its turn.
+    void RenderPresent(SDL_Renderer* renderer);
 
     // Unchecked: SDL gives these no way to report a failure that matters here.
     // Gives the window the program's own icon (program_icon.h); a window
@@ -53,14 +57,6 @@ public:
     void FlushEvents(Uint32 minType, Uint32 maxType);
     // 0 when SDL could tell the size of what the renderer draws on.
     int GetRendererOutputSize(SDL_Renderer* renderer, int* width, int* height);
-    // These two are checked for a lost Wayland display alone: PumpEvents
-    // before and after the pump, RenderPresent before the present.
-    // PumpEvents also queues the quit request of a SIGTERM or SIGINT that
-    // came since the last pump, as SDL's pump would.
-    void PumpEvents();
-    // In a browser without the yield to the page that SDL adds after it: the
-    // pause after each present gives the page its turn.
-    void RenderPresent(SDL_Renderer* renderer);
     Uint64 GetPerformanceCounter();
     Uint64 GetPerformanceFrequency();
 

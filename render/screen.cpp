@@ -1,5 +1,6 @@
 #include "render/screen.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/sdl_access.h"
@@ -89,9 +90,7 @@ void CScreen::Present()
 
 SDL_Rect CScreen::Placement(int outputWidth, int outputHeight) const
 {
-    int scale = 1;
-    while (width * (scale + 1) <= outputWidth && height * (scale + 1) <= outputHeight)
-        ++scale;
+    const int scale = std::max(1, std::min(outputWidth / width, outputHeight / height));
     const int placedWidth = width * scale;
     const int placedHeight = height * scale;
     return SDL_Rect{(outputWidth - placedWidth) / 2, (outputHeight - placedHeight) / 2, placedWidth,

@@ -32,8 +32,9 @@ public:
     void SetPixel(int x, int y, CColor c) { pixels[Index(x, y)] = c; }
     CColor GetPixel(int x, int y) const { return pixels[Index(x, y)]; }
 
-    // Sets the pixels of the line from (x0, y0) to (x1, y1), both ends included.
-    // Nothing is clipped: both endpoints must lie inside the block.
+    // Sets the pixels of the line from (x0, y0) to (x1, y1), both ends
+    // included, except that a line whose ends are the same pixel sets
+    // nothing. Nothing is clipped: both endpoints must lie inside the block.
     void DrawLine(int x0, int y0, int x1, int y1, CColor c);
 
     int width;

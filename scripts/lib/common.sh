@@ -21,8 +21,8 @@ TREVANE_ARMHF_PACKAGES="g++-arm-linux-gnueabihf qemu-user mmdebstrap cmake"
 TREVANE_S390X_PACKAGES="g++-s390x-linux-gnu qemu-user mmdebstrap cmake"
 TREVANE_RISCV64_PACKAGES="g++-riscv64-linux-gnu qemu-user mmdebstrap cmake"
 # The Windows target of scripts/test-platforms: the cross compiler, wine, and
-# dpkg-source for Debian's SDL2 source package.
-TREVANE_WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev xvfb"
+# dpkg-source for Debian's SDL2 source package, makensis for the installer and unzip.
+TREVANE_WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev xvfb nsis unzip"
 
 say() { printf '==> %s\n' "$*"; }
 
@@ -102,6 +102,26 @@ configure_and_build() {
     cmake -S "$TREVANE_ROOT" -B "$TREVANE_ROOT/$dir" -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null || return 1
     say "building $dir"
     cmake --build "$TREVANE_ROOT/$dir" --parallel "$(trevane_jobs)"
+}
+
+# build_tools TARGET...: builds the test tools' TARGETs in build/tools, the
+# CMake preset `tools` that scripts/screenshot, regenerate-* and test-package
+# use too. Targets of scripts/test-platforms run side by side: one at a time
+# configures and builds the folder.
+build_tools() {
+    local lock
+    mkdir -p "$TREVANE_ROOT/build" || return 1
+    exec {lock}>"$TREVANE_ROOT/build/tools.lock" || return 1
+    if ! flock -n "$lock"; then
+        say "waiting for another run that is building build/tools"
+        flock "$lock" || return 1
+    fi
+    say "building $* in build/tools (the CMake preset tools)"
+    (cd "$TREVANE_ROOT" && cmake --preset tools >/dev/null &&
+        cmake --build --preset tools --parallel "$(trevane_jobs)" --target "$@")
+    local status=$?
+    exec {lock}>&-
+    return $status
 }
 
 # How many jobs a build or a check runs at once: TREVANE_JOBS, or one a core.

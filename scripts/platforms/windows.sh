@@ -1,11 +1,17 @@
 # Sourced by scripts/test-platforms: defines platform_windows.
 #
-# Builds trevane2.exe with mingw-w64 and cmake/toolchains/x86_64-w64-mingw32.cmake
-# against an SDL2.dll built from Debian's own source package of the host's SDL2
-# version, and runs it under wine in a private Xvfb: the window, the finished
-# picture against tests/data/koch.pbm, the close request, and the report line of
-# a failing SDL_Init. The SDL2 build (scripts/lib/sdl2_build.sh) and the wine
-# prefix are cached.
+# Builds trevane2.exe, a GUI-subsystem program, with mingw-w64 and
+# cmake/toolchains/x86_64-w64-mingw32.cmake against an SDL2.dll built from
+# Debian's own source package of the host's SDL2 version, and runs it under
+# wine in a private Xvfb: the window, the finished picture against
+# tests/data/koch.pbm, the close request, and the report line of a failing
+# SDL_Init in a file and in a pipe. CPack then makes the installer and the
+# zip: the installer is run silently in a copy of the wine prefix (files,
+# Start-menu shortcut, Uninstall registry key), the program it installed and
+# the one from the unpacked zip must draw the same picture, the uninstaller
+# must leave nothing behind, and a second build from a clone in another folder
+# must give the same zip, byte for byte. The SDL2 build
+# (scripts/lib/sdl2_build.sh) and the wine prefix are cached.
 
 . "$TREVANE_ROOT/scripts/lib/sdl2_build.sh"
 
@@ -59,13 +65,10 @@ windows_imported_dlls() {
 
 # The steps below set windows_failure to what went wrong when they fail.
 
-# Builds the native trevane_xprobe and trevane2, SDL2 for Windows and the wine prefix.
+# Builds the native trevane_xprobe and trevane2 (build/tools), SDL2 for
+# Windows and the wine prefix.
 windows_prepare() {
-    say "building trevane_xprobe and the native trevane2 ($windows_tools)"
-    cmake -S "$TREVANE_ROOT" -B "$TREVANE_ROOT/$windows_tools" -DCMAKE_BUILD_TYPE=Release \
-        -DTREVANE_BENCHMARKS=OFF >/dev/null &&
-        cmake --build "$TREVANE_ROOT/$windows_tools" --parallel "$(nproc)" \
-            --target trevane_xprobe trevane2 ||
+    build_tools trevane_xprobe trevane2 ||
         { windows_failure="the native tools did not build"; return 1; }
     windows_build_sdl2 ||
         { windows_failure="SDL2 for Windows could not be fetched or built"; return 1; }
@@ -73,20 +76,105 @@ windows_prepare() {
         { windows_failure="wineboot could not make a wine prefix"; return 1; }
 }
 
+# Sets epoch to the last commit's time: the linker stamps the exe with SOURCE_DATE_EPOCH
+# and CPack gives the zip's files that time (packaging/windows-times.cmake).
+windows_epoch() {
+    epoch=$(git -C "$1" log -1 --format=%ct) ||
+        { windows_failure="$1 is not a git checkout: no time for SOURCE_DATE_EPOCH"; return 1; }
+}
+
+# windows_build_exe SOURCE BUILD: builds trevane2.exe from the checkout SOURCE
+# in the folder BUILD.
 windows_build_exe() {
+    local source=$1 build=$2 epoch
+    windows_epoch "$source" || return 1
     # Nothing is switched off: mingw-w64 has no GTest or Google Benchmark, so
     # the tests and benchmarks leave themselves out.
-    configure_and_build "$windows_build" Release \
-        -DCMAKE_TOOLCHAIN_FILE="$TREVANE_ROOT/$TREVANE_WINDOWS_TOOLCHAIN" \
-        -DCMAKE_PREFIX_PATH="$windows_sdl2" -DTREVANE_WARNINGS_AS_ERRORS=ON ||
+    say "configuring $build (Release)"
+    SOURCE_DATE_EPOCH=$epoch cmake -S "$source" -B "$build" -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE="$source/$TREVANE_WINDOWS_TOOLCHAIN" \
+        -DCMAKE_PREFIX_PATH="$windows_sdl2" -DTREVANE_WARNINGS_AS_ERRORS=ON >/dev/null &&
+        say "building $build" &&
+        SOURCE_DATE_EPOCH=$epoch cmake --build "$build" --parallel "$(trevane_jobs)" ||
         { windows_failure="trevane2.exe did not build"; return 1; }
-    [ -e "$(dirname "$windows_exe")/SDL2.dll" ] ||
+    [ -e "$build/app/SDL2.dll" ] ||
         { windows_failure="the build did not put SDL2.dll beside trevane2.exe"; return 1; }
 }
 
-# A console program that imports nothing but SDL2.dll and Windows' own DLLs.
+# windows_make_packages SOURCE BUILD: the installer and the zip, with CPack.
+windows_make_packages() {
+    local source=$1 build=$2 epoch
+    windows_epoch "$source" || return 1
+    say "making the installer and the zip with CPack (NSIS, ZIP) in $build"
+    (cd "$build" && SOURCE_DATE_EPOCH=$epoch cpack >cpack.log 2>&1) || {
+        tail -n 20 "$build/cpack.log"
+        windows_failure="CPack did not make the installer and the zip"
+        return 1
+    }
+    [ -f "$build/$windows_package.exe" ] && [ -f "$build/$windows_package.zip" ] ||
+        { windows_failure="CPack made no $windows_package.exe and .zip"; return 1; }
+}
+
+# The packages are made in the background while the bare exe is checked.
+windows_start_packages() {
+    rm -f "$windows_out/packages.failure"
+    (windows_make_packages "$TREVANE_ROOT" "$TREVANE_ROOT/$windows_build" ||
+        { printf '%s\n' "$windows_failure" >"$windows_out/packages.failure"; exit 1; }) &
+    windows_packages=$!
+}
+
+windows_wait_packages() {
+    wait "$windows_packages" || { windows_failure=$(cat "$windows_out/packages.failure"); return 1; }
+}
+
+# Builds the commit again from a clone in another folder, in the background,
+# while the pictures are checked: windows_check_same_zip waits for it. A clone
+# holds the last commit only: with changes not committed there is nothing to
+# compare with.
+windows_start_second_build() {
+    local clone=$windows_out/clone
+    rm -rf "$clone"
+    windows_second_build=
+    if [ -n "$(git -C "$TREVANE_ROOT" status --porcelain --untracked-files=no)" ]; then
+        say "changes not committed: the zip is not compared with a clone's"
+        windows_same_zip="not compared (changes not committed)"
+        return 0
+    fi
+    say "cloning the checkout into ${clone#"$TREVANE_ROOT"/} and building its zip in the background"
+    (git clone -q "$TREVANE_ROOT" "$clone" &&
+        { windows_build_exe "$clone" "$clone/build" && windows_make_packages "$clone" "$clone/build"; } \
+            >"$windows_out/second-build.log" 2>&1 ||
+        { echo "$windows_failure" >>"$windows_out/second-build.log"; exit 1; }) &
+    windows_second_build=$!
+}
+
+# The clone's zip must equal this build's byte for byte; diffoscope shows what
+# differs where it is installed.
+windows_check_same_zip() {
+    [ -n "$windows_second_build" ] || return 0
+    say "checking that the clone's zip equals this build's"
+    wait "$windows_second_build" || {
+        tail -n 20 "$windows_out/second-build.log"
+        windows_failure="the second build, from a clone, failed"
+        return 1
+    }
+    local first=$TREVANE_ROOT/$windows_build/$windows_package.zip
+    local second=$windows_out/clone/build/$windows_package.zip
+    cmp -s "$first" "$second" || {
+        if command -v diffoscope >/dev/null; then
+            diffoscope "$first" "$second" | head -n 60
+        fi
+        windows_failure="two builds of the same commit gave different zips"
+        return 1
+    }
+    rm -rf "$windows_out/clone"
+    windows_same_zip="same bytes from a clone"
+}
+
+# A Windows (GUI-subsystem) program, which opens no console window, that
+# imports nothing but SDL2.dll and Windows' own DLLs.
 windows_check_imports() {
-    say "checking that trevane2.exe is a console program that needs only SDL2.dll"
+    say "checking that trevane2.exe is a GUI-subsystem program that needs only SDL2.dll"
     local dll foreign=() subsystem
     for dll in $(windows_imported_dlls "$windows_exe"); do
         # SDL2.dll, and DLLs that every Windows has in its system folder.
@@ -98,54 +186,221 @@ windows_check_imports() {
     done
     [ ${#foreign[@]} -eq 0 ] ||
         { windows_failure="trevane2.exe needs DLLs that Windows lacks: ${foreign[*]}"; return 1; }
+    # objdump -p: "Subsystem  00000002  (Windows GUI)"; a console program's is 00000003.
     subsystem=$($TREVANE_WINDOWS_TRIPLET-objdump -p "$windows_exe" |
-        sed -n 's/^Subsystem.*(\(.*\))$/\1/p')
-    [ "$subsystem" = "Windows CUI" ] || {
-        windows_failure="trevane2.exe is a $subsystem program: its report line would be lost"
+        sed -n 's/^Subsystem[[:space:]]*\([0-9a-f]*\).*$/\1/p')
+    [ "$subsystem" = 00000002 ] || {
+        windows_failure="trevane2.exe has subsystem '$subsystem', not 00000002 (Windows GUI):\
+ started from the Start menu it would open a console window"
         return 1
     }
 }
 
+# The exe's resources, as windres reads them back: the icon, the version of
+# project() and the manifest.
+windows_check_resources() {
+    say "checking trevane2.exe's icon, version resource and manifest"
+    local script numbers
+    script=$($TREVANE_WINDOWS_TRIPLET-windres -i "$windows_exe" -O rc) ||
+        { windows_failure="windres could not read trevane2.exe's resources"; return 1; }
+    numbers=$(printf '%s' "$windows_version.0.0.0" | cut -d. -f1-4 | sed 's/\./, /g')
+    grep -q '^/\* Type: group icon' <<<"$script" ||
+        { windows_failure="trevane2.exe has no icon"; return 1; }
+    grep -q "^ FILEVERSION $numbers\$" <<<"$script" &&
+        grep -q "VALUE \"ProductVersion\", \"$windows_version\"" <<<"$script" ||
+        { windows_failure="trevane2.exe has no version resource of $windows_version"; return 1; }
+    grep -q '^1 24 /\* RT_MANIFEST \*/' <<<"$script" && grep -q 'level=""asInvoker""' <<<"$script" ||
+        { windows_failure="trevane2.exe has no application manifest"; return 1; }
+}
+
 # SDL_Init fails on an unknown video driver: the report line is the native
 # program's, ended by CR LF, since the C runtime writes standard output in text
-# mode; the status is 1.
+# mode; the status is 1. A Windows program has standard output only where its
+# parent hands one over: here a file and a pipe, as from cmd's `>` and `|`.
 windows_check_report_line() {
-    say "running trevane2.exe with SDL_VIDEODRIVER=bogus: the report line ends in CR LF"
-    local status=0
-    SDL_VIDEODRIVER=bogus "$TREVANE_ROOT/$windows_tools/app/trevane2" >"$windows_out/native.txt" \
+    say "running trevane2.exe with SDL_VIDEODRIVER=bogus, output to a file and to a pipe:\
+ the report line ends in CR LF"
+    SDL_VIDEODRIVER=bogus "$TREVANE_ROOT/build/tools/app/trevane2" >"$windows_out/native.txt" \
         2>/dev/null || true
     grep -q '^Error in CSDL::Init : ' "$windows_out/native.txt" || {
         windows_failure="the native trevane2 gave no CSDL::Init report line to compare with"
         return 1
     }
     sed 's/$/\r/' "$windows_out/native.txt" >"$windows_out/expected.txt"
-    env -u DISPLAY SDL_VIDEODRIVER=bogus wine "$windows_exe" >"$windows_out/windows.txt" \
-        2>"$windows_out/wine.log" || status=$?
-    # Wine's desktop process stays with its wineserver, and this one has no
-    # display: let both end before a run that needs one.
-    wineserver -w
-    [ $status -eq 1 ] && cmp -s "$windows_out/expected.txt" "$windows_out/windows.txt" || {
-        windows_failure="bogus driver: status $status, output $(od -An -c "$windows_out/windows.txt" |
-            tr -s ' \n' ' '); expected status 1, $(od -An -c "$windows_out/expected.txt" |
-            tr -s ' \n' ' ')"
+    local output status
+    for output in file pipe; do
+        status=0
+        if [ $output = file ]; then
+            env -u DISPLAY SDL_VIDEODRIVER=bogus wine "$windows_exe" \
+                >"$windows_out/windows-$output.txt" 2>"$windows_out/wine.log" || status=$?
+        else
+            # With pipefail, as scripts/test-platforms runs, the pipe's status is wine's.
+            env -u DISPLAY SDL_VIDEODRIVER=bogus wine "$windows_exe" 2>"$windows_out/wine.log" |
+                cat >"$windows_out/windows-$output.txt" || status=$?
+        fi
+        # Wine's desktop process stays with its wineserver, and this one has no
+        # display: let both end before a run that needs one.
+        wineserver -w
+        [ $status -eq 1 ] &&
+            cmp -s "$windows_out/expected.txt" "$windows_out/windows-$output.txt" || {
+            windows_failure="bogus driver, output to a $output: status $status, output\
+ $(od -An -c "$windows_out/windows-$output.txt" | tr -s ' \n' ' '); expected status 1,\
+ $(od -An -c "$windows_out/expected.txt" | tr -s ' \n' ' ')"
+            return 1
+        }
+    done
+}
+
+# windows_check_window LABEL PREFIX EXE: the window, the finished picture and
+# the close request, from outside as a user sees them: trevane_xprobe runs wine
+# with the Windows program EXE (a path in the wine prefix PREFIX or on the
+# host) in a private Xvfb. Its files are named after LABEL.
+windows_check_window() {
+    local label=$1 exe=$3
+    local WINEPREFIX=$2
+    export WINEPREFIX
+    say "running $label under wine in a private Xvfb until the curve is finished (about 25 s)"
+    # The last leaf is the only one that reaches (639, 240).
+    "$TREVANE_ROOT/build/tools/tests/tools/trevane_xprobe" --wait-seconds 20.48 \
+        --wait-pixel 639,240 --png "$windows_out/$label.png" \
+        --expect "$TREVANE_ROOT/tests/data/koch.pbm" "$(command -v wine)" "$exe" \
+        >"$windows_out/$label-xprobe.txt" 2>"$windows_out/$label-xprobe.log" || {
+        cat "$windows_out/$label-xprobe.log"
+        windows_failure="$label: $(sed -n 's/^trevane_xprobe: //p' "$windows_out/$label-xprobe.log" |
+            tail -n 1)"
         return 1
     }
 }
 
-# The window, the finished picture and the close request, from outside as a
-# user sees them: trevane_xprobe runs wine in a private Xvfb.
-windows_check_window() {
-    say "running trevane2.exe under wine in a private Xvfb until the curve is finished (about 25 s)"
-    # The last leaf is the only one that reaches (639, 240).
-    "$TREVANE_ROOT/$windows_tools/tests/tools/trevane_xprobe" --wait-seconds 20.48 \
-        --wait-pixel 639,240 --png "$windows_out/window.png" \
-        --expect "$TREVANE_ROOT/tests/data/koch.pbm" "$(command -v wine)" "$windows_exe" \
-        >"$windows_out/xprobe.txt" 2>"$windows_out/xprobe.log" || {
-        cat "$windows_out/xprobe.log"
-        windows_failure=$(sed -n 's/^trevane_xprobe: //p' "$windows_out/xprobe.log" | tail -n 1)
-        return 1
-    }
-    windows_size=$(sed -n 's/^captured \([0-9]*x[0-9]*\) .*/\1/p' "$windows_out/xprobe.txt")
+# The installer's and uninstaller's places in the prefix, as Windows names
+# them and as the host sees them.
+windows_installed='C:\Program Files\Trevane 2'
+windows_start_menu='C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Trevane 2'
+windows_uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Trevane 2'
+windows_vendor_key='HKLM\Software\Trevane 2 maintainers'
+
+# windows_host_path 'C:\...': the path of a file of the prefix on the host.
+windows_host_path() {
+    local path=${1#C:\\}
+    printf '%s\n' "$WINEPREFIX/drive_c/${path//\\//}"
+}
+
+# windows_registry_value NAME: the data of the REG_SZ value NAME in the
+# output of `reg query` on standard input, or nothing.
+windows_registry_value() {
+    tr -d '\r' | sed -n "s/^ *$1 *REG_SZ *//p"
+}
+
+# A silent install (/S) into a copy of the cached prefix, as onto a Windows
+# that has never had the program: the two files and the uninstaller, the
+# shortcut to the exe with its icon, and Add/Remove Programs' entry.
+windows_check_install() {
+    say "installing $windows_package.exe silently (/S) into a copy of the wine prefix"
+    rm -rf "$windows_install_prefix"
+    cp -a "$WINEPREFIX" "$windows_install_prefix" ||
+        { windows_failure="the wine prefix could not be copied"; return 1; }
+    rm -f "$windows_install_prefix/.trevane-ready"
+    local WINEPREFIX=$windows_install_prefix
+    export WINEPREFIX
+    env -u DISPLAY wine "$TREVANE_ROOT/$windows_build/$windows_package.exe" /S ||
+        { windows_failure="the installer ended with status $?"; return 1; }
+    local files
+    files=$(cd "$(windows_host_path "$windows_installed")" 2>/dev/null && find . -type f | sort | tr '\n' ' ')
+    [ "$files" = "./SDL2.dll ./Uninstall.exe ./trevane2.exe " ] ||
+        { windows_failure="installed in $windows_installed: '$files'"; return 1; }
+    cmp -s "$(windows_host_path "$windows_installed")/SDL2.dll" "$TREVANE_ROOT/$windows_build/app/SDL2.dll" ||
+        { windows_failure="the installed SDL2.dll is not the build's"; return 1; }
+    local link
+    link=$(windows_host_path "$windows_start_menu\\Trevane 2.lnk")
+    # The shortcut names the exe twice, as its target and as its icon.
+    [ -f "$link" ] && [ "$( (strings -a "$link" && strings -a -el "$link") |
+        grep -ic 'Program Files\\Trevane 2\\trevane2.exe')" -ge 2 ] ||
+        { windows_failure="no Start-menu shortcut to trevane2.exe with its icon"; return 1; }
+    local key name value expected
+    key=$(env -u DISPLAY wine reg query "$windows_uninstall_key" 2>/dev/null) ||
+        { windows_failure="no registry key $windows_uninstall_key"; return 1; }
+    for name in DisplayName DisplayVersion Publisher DisplayIcon UninstallString; do
+        case $name in
+            DisplayName) expected="Trevane 2" ;;
+            DisplayVersion) expected=$windows_version ;;
+            Publisher) expected="Trevane 2 maintainers" ;;
+            DisplayIcon) expected="$windows_installed\\trevane2.exe" ;;
+            UninstallString) expected="\"$windows_installed\\Uninstall.exe\"" ;;
+        esac
+        value=$(windows_registry_value "$name" <<<"$key")
+        [ "$value" = "$expected" ] || {
+            windows_failure="$windows_uninstall_key: $name is '$value', not '$expected'"
+            return 1
+        }
+    done
+    # The picture's run in this prefix starts a wineserver with its display.
+    wineserver -w
+}
+
+# The silent uninstaller leaves no file, no shortcut and no registry key. It
+# copies itself to the temporary folder and runs from there: wineserver -w
+# waits for that copy too.
+windows_check_uninstall() {
+    say "uninstalling silently (/S)"
+    local WINEPREFIX=$windows_install_prefix
+    export WINEPREFIX
+    env -u DISPLAY wine "$windows_installed\\Uninstall.exe" /S ||
+        { windows_failure="the uninstaller ended with status $?"; return 1; }
+    wineserver -w
+    local left=() place key
+    for place in "$windows_installed" "$windows_start_menu"; do
+        [ -e "$(windows_host_path "$place")" ] && left+=("$place")
+    done
+    for key in "$windows_uninstall_key" "$windows_vendor_key"; do
+        env -u DISPLAY wine reg query "$key" >/dev/null 2>&1 && left+=("$key")
+    done
+    # The prefix is thrown away: no need to wait for its wineserver's linger.
+    wineserver -k
+    [ ${#left[@]} -eq 0 ] || { windows_failure="the uninstaller left ${left[*]}"; return 1; }
+    rm -rf "$windows_install_prefix"
+}
+
+# Unpacks the zip into a folder of its own, and copies the cached prefix for
+# its run.
+windows_unpack_zip() {
+    say "unpacking $windows_package.zip into ${windows_out#"$TREVANE_ROOT"/}/unzipped"
+    rm -rf "$windows_out/unzipped"
+    unzip -q "$TREVANE_ROOT/$windows_build/$windows_package.zip" -d "$windows_out/unzipped" ||
+        { windows_failure="the zip could not be unpacked"; return 1; }
+    [ -f "$windows_out/unzipped/$windows_package/trevane2.exe" ] &&
+        [ -f "$windows_out/unzipped/$windows_package/SDL2.dll" ] ||
+        { windows_failure="the zip holds no $windows_package/trevane2.exe and SDL2.dll"; return 1; }
+    rm -rf "$windows_zip_prefix"
+    cp -a "$WINEPREFIX" "$windows_zip_prefix" ||
+        { windows_failure="the wine prefix could not be copied"; return 1; }
+}
+
+# The picture from the bare exe, the installed one and the zip's, side by
+# side: each in a prefix of its own (the cached one, the installer's copy and
+# the zip's), so that each has its own wineserver and wine desktop.
+windows_check_pictures() {
+    local label pids=() labels=(bare installed zip)
+    local prefixes=("$WINEPREFIX" "$windows_install_prefix" "$windows_zip_prefix")
+    local exes=("$windows_exe" "$windows_installed\\trevane2.exe"
+        "$windows_out/unzipped/$windows_package/trevane2.exe")
+    for i in "${!labels[@]}"; do
+        label=${labels[$i]}
+        rm -f "$windows_out/$label.failure"
+        (windows_check_window "$label" "${prefixes[$i]}" "${exes[$i]}" ||
+            { printf '%s\n' "$windows_failure" >"$windows_out/$label.failure"; exit 1; }) &
+        pids+=($!)
+    done
+    local failed=()
+    for i in "${!labels[@]}"; do
+        wait "${pids[$i]}" || failed+=("$(cat "$windows_out/${labels[$i]}.failure")")
+    done
+    # The zip's prefix is thrown away: end its wineserver first, which may
+    # still be writing into it.
+    WINEPREFIX=$windows_zip_prefix wineserver -k 2>/dev/null || true
+    WINEPREFIX=$windows_zip_prefix wineserver -w
+    rm -rf "$windows_zip_prefix"
+    [ ${#failed[@]} -eq 0 ] || { windows_failure=$(printf '%s; ' "${failed[@]}"); return 1; }
+    windows_size=$(sed -n 's/^captured \([0-9]*x[0-9]*\) .*/\1/p' "$windows_out/bare-xprobe.txt")
 }
 
 platform_windows() {
@@ -155,16 +410,24 @@ platform_windows() {
     }
     # Wine's own notes go nowhere; the program's output is all that is looked at.
     export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-    windows_tools=build/windows-tools
     windows_build=build/windows
     windows_exe=$TREVANE_ROOT/$windows_build/app/trevane2.exe
     windows_out=$TREVANE_ROOT/$windows_build/platform-check
+    windows_version=$(sed -n 's/^project(Trevane2 VERSION \([0-9.]*\) .*/\1/p' "$TREVANE_ROOT/CMakeLists.txt")
+    windows_package=trevane2-$windows_version-win64
     windows_failure="stopped; see the lines above"
     mkdir -p "$windows_out"
-    if windows_prepare && windows_build_exe && windows_check_imports &&
-        windows_check_report_line && windows_check_window; then
-        platform_result PASS "needs only SDL2.dll; \"Trevane 2\" $windows_size = koch.pbm;\
- close: 0, silent; bogus driver: 1, report line + CR LF"
+    windows_install_prefix=$windows_out/prefix-install
+    windows_zip_prefix=$windows_out/prefix-zip
+    if windows_prepare && windows_build_exe "$TREVANE_ROOT" "$TREVANE_ROOT/$windows_build" &&
+        windows_start_packages && windows_start_second_build && windows_check_imports &&
+        windows_check_resources && windows_check_report_line && windows_wait_packages &&
+        windows_check_install && windows_unpack_zip &&
+        windows_check_pictures && windows_check_uninstall && windows_check_same_zip; then
+        platform_result PASS "GUI subsystem, needs only SDL2.dll; icon, version, manifest;\
+ \"Trevane 2\" $windows_size = koch.pbm; close: 0, silent; bogus driver: 1, report line + CR LF\
+ to a file and a pipe; $windows_package.exe: /S install, shortcut, key, same picture,\
+ /S uninstall clean; .zip: same picture, $windows_same_zip"
     else
         platform_result FAIL "$windows_failure"
     fi

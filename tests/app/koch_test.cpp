@@ -162,8 +162,8 @@ TEST_F(KochTest, ALeafWithinOnePixelDrawsNothingButIsStillShown)
         ASSERT_EQ(screen.pixels[i].Argb(), kBlack) << "element " << i;
 }
 
-// Pumping moves events into SDL's queue but takes none: a close request
-// made during the animation is still there for the display loop.
+// Pumping drops only the kinds of event the program never reads: a close
+// request made during the animation is still there for the display loop.
 TEST_F(KochTest, AQuitRequestedBeforeTheCurveIsStillQueuedAfterIt)
 {
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);

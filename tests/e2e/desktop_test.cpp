@@ -13,6 +13,7 @@
 
 #include "tests/e2e/e2e_setup.h"
 #include "tests/support/input_flood.h"
+#include "tests/support/input_kinds.h"
 #include "tests/support/openbox.h"
 #include "tests/support/sdl_trace.h"
 
@@ -36,37 +37,26 @@ void StartInputOverWindow(CProgramRun& run, CInputFlood& flood, const CInputRate
 
 struct CInputCase {
     const char* name;
-    CInputRates rates;
+    const char* kind;  // one of input_kinds.h
     CPhase phase;
     CEnding ending;
 };
 
-// What a person does: about the rates of fast typing, scrolling and clicking,
-// and of a mouse that never rests; a flood is a fast mouse or a long scroll
-// that would fill SDL's queue of 65,535 events within the animation.
-constexpr CInputRates typing{0, 30, 0, 0, false};
-constexpr CInputRates scrolling{0, 0, 20, 0, false};
-constexpr CInputRates clicking{0, 0, 0, 2, false};
-constexpr CInputRates moving{1000, 0, 0, 0, false};
-constexpr CInputRates everything{1000, 30, 20, 2, false};
-constexpr CInputRates motionFlood{5000, 0, 0, 0, false};
-constexpr CInputRates wheelFlood{0, 0, 4000, 0, false};
-
 const CInputCase inputCases[] = {
-    {"TypingDuringAnimation", typing, CPhase::Animation, CEnding::CloseRequest},
-    {"ScrollingDuringAnimation", scrolling, CPhase::Animation, CEnding::CloseRequest},
-    {"ClickingDuringAnimation", clicking, CPhase::Animation, CEnding::CloseRequest},
-    {"MovingDuringAnimation", moving, CPhase::Animation, CEnding::CloseRequest},
-    {"EverythingDuringAnimation", everything, CPhase::Animation, CEnding::CloseRequest},
-    {"MotionFloodDuringAnimation", motionFlood, CPhase::Animation, CEnding::CloseRequest},
-    {"MotionFloodThenSigtermDuringAnimation", motionFlood, CPhase::Animation, CEnding::Sigterm},
-    {"WheelFloodDuringAnimation", wheelFlood, CPhase::Animation, CEnding::CloseRequest},
-    {"WheelFloodThenSigtermDuringAnimation", wheelFlood, CPhase::Animation, CEnding::Sigterm},
-    {"TypingInDisplayPhase", typing, CPhase::Display, CEnding::CloseRequest},
-    {"ScrollingInDisplayPhase", scrolling, CPhase::Display, CEnding::CloseRequest},
-    {"ClickingInDisplayPhase", clicking, CPhase::Display, CEnding::CloseRequest},
-    {"MovingInDisplayPhase", moving, CPhase::Display, CEnding::CloseRequest},
-    {"EverythingInDisplayPhase", everything, CPhase::Display, CEnding::CloseRequest},
+    {"TypingDuringAnimation", "typing", CPhase::Animation, CEnding::CloseRequest},
+    {"ScrollingDuringAnimation", "wheel", CPhase::Animation, CEnding::CloseRequest},
+    {"ClickingDuringAnimation", "clicks", CPhase::Animation, CEnding::CloseRequest},
+    {"MovingDuringAnimation", "motion", CPhase::Animation, CEnding::CloseRequest},
+    {"EverythingDuringAnimation", "all", CPhase::Animation, CEnding::CloseRequest},
+    {"MotionFloodDuringAnimation", "motion-flood", CPhase::Animation, CEnding::CloseRequest},
+    {"MotionFloodThenSigtermDuringAnimation", "motion-flood", CPhase::Animation, CEnding::Sigterm},
+    {"WheelFloodDuringAnimation", "wheel-flood", CPhase::Animation, CEnding::CloseRequest},
+    {"WheelFloodThenSigtermDuringAnimation", "wheel-flood", CPhase::Animation, CEnding::Sigterm},
+    {"TypingInDisplayPhase", "typing", CPhase::Display, CEnding::CloseRequest},
+    {"ScrollingInDisplayPhase", "wheel", CPhase::Display, CEnding::CloseRequest},
+    {"ClickingInDisplayPhase", "clicks", CPhase::Display, CEnding::CloseRequest},
+    {"MovingInDisplayPhase", "motion", CPhase::Display, CEnding::CloseRequest},
+    {"EverythingInDisplayPhase", "all", CPhase::Display, CEnding::CloseRequest},
 };
 
 void PrintTo(const CInputCase& row, std::ostream* out) { *out << row.name; }
@@ -109,8 +99,10 @@ TEST_P(BusyDesktop, QuitIsTakenWithinTwoPassesOfWhenItIsDue)
     if (row.phase == CPhase::Display) {
         ASSERT_NO_FATAL_FAILURE(WaitForDisplayPasses(run, tracePath));
     }
+    const CInputKind* kind = FindInputKind(row.kind);
+    ASSERT_NE(kind, nullptr) << "no input of the kind " << row.kind;
     CInputFlood flood;
-    ASSERT_NO_FATAL_FAILURE(StartInputOverWindow(run, flood, row.rates));
+    ASSERT_NO_FATAL_FAILURE(StartInputOverWindow(run, flood, kind->rates));
     if (row.phase == CPhase::Animation) {
         SleepUntil(run, 2.0);
         ASSERT_NO_FATAL_FAILURE(ExpectPingAnsweredDuringTheAnimation(run));
@@ -119,10 +111,10 @@ TEST_P(BusyDesktop, QuitIsTakenWithinTwoPassesOfWhenItIsDue)
         std::this_thread::sleep_for(std::chrono::seconds(3));
     }
     // The input goes on while the request waits. The request is made once
-    // the X server has it (SendCloseRequest waits for that): its next flush
+    // the X server has it (RequestClose waits for that): its next flush
     // hands it to the program's connection.
     if (row.ending == CEnding::CloseRequest) {
-        ASSERT_TRUE(run.client.SendCloseRequest(run.window));
+        ASSERT_TRUE(run.watch.RequestClose());
     } else {
         ASSERT_TRUE(run.program.Signal(SIGTERM));
     }
@@ -177,7 +169,7 @@ TEST(Openbox, CloseAtOneSecondNeverMakesTheProgramLookHung)
     ASSERT_TRUE(run.StartProgram(programPath, ProgramEnvironment(), error)) << error;
     ASSERT_TRUE(run.WaitForWindow("Trevane 2", timeoutSeconds)) << NoWindowReason(run);
     SleepUntil(run, 1.0);
-    ASSERT_TRUE(run.client.SendCloseThroughWindowManager(run.window));
+    ASSERT_TRUE(run.watch.RequestCloseThroughWindowManager());
     ASSERT_NO_FATAL_FAILURE(ExpectNeverShownAsHung(run));
     ASSERT_NO_FATAL_FAILURE(ExpectCleanExitAfterTheCurve(run));
 }
@@ -203,7 +195,7 @@ TEST(Openbox, AKeyHeldThroughTheCurveNeverMakesTheProgramLookHung)
     ASSERT_NO_FATAL_FAILURE(StartInputOverWindow(run, heldKey, holding));
     ASSERT_NO_FATAL_FAILURE(WaitForDisplayPasses(run, tracePath));
     std::this_thread::sleep_for(std::chrono::seconds(1));
-    ASSERT_TRUE(run.client.SendCloseThroughWindowManager(run.window));
+    ASSERT_TRUE(run.watch.RequestCloseThroughWindowManager());
     const Clock::time_point requested = Clock::now();
     ASSERT_NO_FATAL_FAILURE(ExpectNeverShownAsHung(run));
     ASSERT_NO_FATAL_FAILURE(ExpectCleanExitAfterTheCurve(run));

@@ -85,15 +85,15 @@ TEST_P(CloseAtTheEdgeOfTheCurve, IsTakenWithinTwoPassesOfWhenItIsDue)
     Clock::time_point foreseen;
     ASSERT_NO_FATAL_FAILURE(ForeseeLastLeaf(run, tracePath, foreseen));
     std::this_thread::sleep_until(foreseen + std::chrono::milliseconds(row.offsetMs));
-    // Made once the X server has it (SendCloseRequest waits for that).
+    // Made once the X server has it (RequestClose waits for that).
     const Clock::time_point sent = Clock::now();
-    ASSERT_TRUE(run.client.SendCloseRequest(run.window));
+    ASSERT_TRUE(run.watch.RequestClose());
     const Clock::time_point requested = Clock::now();
 
     // A lost request leaves the program in its display loop: a second one
     // tells a lost request from a program that no longer polls.
     if (!run.program.Wait(timeoutSeconds - run.program.SecondsSinceStart())) {
-        ASSERT_TRUE(run.client.SendCloseRequest(run.window));
+        ASSERT_TRUE(run.watch.RequestClose());
         const bool endedBySecond = run.program.Wait(10);
         FAIL() << "the close request was never taken; a second one "
                << (endedBySecond ? "ended the run" : "did not end it either") << "; the trace is "

@@ -26,7 +26,7 @@ TEST(Suppressions, HideTheLibrariesLeaksButNotTheProgramsOwn)
     ASSERT_TRUE(run.WaitForWindow("Trevane 2", timeoutSeconds)) << NoWindowReason(run);
     CPicture picture;
     ASSERT_NO_FATAL_FAILURE(WaitForFinishedPicture(run, run.window, picture));
-    ASSERT_TRUE(run.client.SendCloseRequest(run.window));
+    ASSERT_TRUE(run.watch.RequestClose());
     ASSERT_TRUE(run.program.Wait(timeoutSeconds)) << "the program did not end";
 
     const CChildExit& exit = run.program.Exit();

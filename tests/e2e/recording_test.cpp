@@ -15,8 +15,6 @@
 
 namespace {
 
-// Only there to stop a hanging run; no test asserts how fast anything is.
-const double timeoutSeconds = 150.0;
 // Few frames, so that the check stays quick in the sanitizer build too.
 const double everySeconds = 0.5;
 

@@ -49,7 +49,7 @@ void ExpectFixedSizeWindow(CProgramRun& run)
 void End(CProgramRun& run, CEnding ending)
 {
     if (ending == CEnding::CloseRequest) {
-        ASSERT_TRUE(run.client.SendCloseRequest(run.window));
+        ASSERT_TRUE(run.watch.RequestClose());
     } else {
         ASSERT_TRUE(run.program.Signal(SIGTERM));
     }
@@ -117,7 +117,7 @@ void ExpectFinishedPictureIsTheReference(CProgramRun& run)
 void MovePointerAcross(CProgramRun& run)
 {
     for (int step = 0; step <= 20; ++step) {
-        ASSERT_TRUE(run.client.MovePointer(run.window, step * 639 / 20, step * 479 / 20));
+        ASSERT_TRUE(run.watch.MovePointer(step * 639 / 20, step * 479 / 20) && run.watch.Sync());
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 }

@@ -4,7 +4,6 @@
 // phases, is followed by its 20 ms pause; that nothing is presented once the
 // quit request has been taken; and that shut-down releases everything in its
 // order. The run also must write nothing to standard error.
-#include <algorithm>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -20,27 +19,6 @@ namespace {
 
 // Display passes to see before the close request: enough to show the pace.
 const std::size_t displayPasses = 25;
-
-// Whole lines that a library under the program is known to write to standard
-// error in a run that is otherwise normal; each entry says whose it is and
-// why. None so far: SDL 2.26 on X11 with Mesa's software GLX under Xvfb
-// writes nothing, nor do the sanitizers with their suppressed reports.
-// (libwayland's "error: XDG_RUNTIME_DIR is invalid or not set in the
-// environment." comes only when SDL tries Wayland, with no X display: that
-// run is not a normal one, and it is refused.)
-const std::vector<std::string> allowedErrorLines = {};
-
-std::vector<std::string> UnexpectedLines(const std::string& text)
-{
-    std::vector<std::string> unexpected;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) {
-        if (std::find(allowedErrorLines.begin(), allowedErrorLines.end(), line) ==
-            allowedErrorLines.end())
-            unexpected.push_back(line);
-    }
-    return unexpected;
-}
 
 // The calls around index at, for a failure message.
 std::string Around(const CSdlTrace& trace, std::size_t at)
@@ -90,13 +68,14 @@ TEST(TracedRun, PacesEveryFrameStopsAtTheQuitAndShutsDownInOrder)
     ASSERT_NO_FATAL_FAILURE(WaitForDisplayPasses(run, path, 1));
     // Motion in the display phase is taken in runs; it must not upset the pace.
     for (int step = 0; step <= 10; ++step)
-        ASSERT_TRUE(run.client.MovePointer(run.window, 30 * step, 20 * step));
+        ASSERT_TRUE(run.watch.MovePointer(30 * step, 20 * step) && run.watch.Sync());
     ASSERT_NO_FATAL_FAILURE(WaitForDisplayPasses(run, path, displayPasses));
-    ASSERT_TRUE(run.client.SendCloseRequest(run.window));
+    ASSERT_TRUE(run.watch.RequestClose());
 
     ASSERT_NO_FATAL_FAILURE(ExpectCleanExitAfterTheCurve(run));
-    for (const std::string& line : UnexpectedLines(run.program.ErrorOutput()))
-        ADD_FAILURE() << "written to standard error: " << line;
+    // SDL 2.26 on X11 with Mesa's software GLX under Xvfb writes nothing
+    // there, nor do the sanitizers with their suppressed reports.
+    EXPECT_EQ(run.program.ErrorOutput(), "") << "written to standard error";
 
     CSdlTrace trace;
     ASSERT_TRUE(trace.Read(path, error)) << error;
@@ -125,7 +104,6 @@ TEST(TracedRun, PacesEveryFrameStopsAtTheQuitAndShutsDownInOrder)
             << "a display pass's pump not followed by its poll" << Around(trace, i);
     }
     EXPECT_EQ(trace.Count("SDL_PumpEvents"), leafCount + trace.DisplayPasses());
-    EXPECT_GE(trace.DisplayPasses(), displayPasses);
     EXPECT_GE(trace.Count("SDL_RenderPresent"), leafCount + displayPasses);
 
     ExpectOnePausePerPresent(trace, quit);

@@ -26,7 +26,8 @@ struct CWestonRun {
         }
         // weston draws its pointer over the picture while the X pointer is on
         // its window.
-        run.client.MovePointerToCorner();
+        run.watch.MovePointerToCorner();
+        run.watch.Sync();
         CProgramRun::Environment onWayland = environment;
         // In the sanitizer tree: SDL 2.26's Wayland driver and libdecor leave
         // a few allocations of their own at exit (libdecor's frame, its

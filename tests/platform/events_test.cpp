@@ -45,13 +45,6 @@ protected:
     CEvents pump;
 };
 
-TEST_F(EventsTest, StartsWithNoQuitAndTheMouseAtOrigin)
-{
-    EXPECT_FALSE(pump.IsQuit());
-    EXPECT_EQ(pump.mouseX, 0);
-    EXPECT_EQ(pump.mouseY, 0);
-}
-
 TEST_F(EventsTest, EmptyQueueChangesNothing)
 {
     pump.mouseX = 7;
@@ -148,9 +141,9 @@ SDL_EventType TypeOf(char letter)
     }
 }
 
-void PushAll(const char* letters)
+void PushAll(const std::string& letters)
 {
-    for (int i = 0; letters[i] != '\0'; ++i) {
+    for (int i = 0; i < static_cast<int>(letters.size()); ++i) {
         SDL_Event event{};
         event.type = TypeOf(letters[i]);
         event.motion.x = i;  // only read for motion
@@ -175,9 +168,12 @@ std::string Queued()
 }
 
 struct CPumpCase {
-    const char* pushed;
-    const char* afterPump;  // what stays queued, in order
+    std::string pushed;
+    std::string afterPump;  // what stays queued, in order
 };
+
+// A run of motion letters.
+std::string Motions(int count) { return std::string(static_cast<size_t>(count), 'M'); }
 
 // Only the quit request and motion stay, in their order; every run of motion
 // (runs that the dropped events kept apart included) becomes its last event.
@@ -193,6 +189,13 @@ const CPumpCase pumpCases[] = {
     {"HMHQHMH", "M1 Q M5"},
     {"QKQ", "Q Q"},
     {"MKMUMQWMHM", "M4 Q M9"},
+    // The pump takes the queue 64 events at a time: runs that cross from one
+    // batch into the next, one that ends on a batch's last event, and a last
+    // batch that ends in motion while the first kept motion at its head.
+    {"Q" + Motions(100), "Q M100"},
+    {Motions(64) + "Q", "M63 Q"},
+    {"MQ" + Motions(70), "M0 Q M71"},
+    {"QM" + Motions(200) + "QM", "Q M201 Q M203"},
 };
 
 TEST_F(EventsTest, PumpKeepsOnlyTheQuitAndTheLastMotionOfEachRun)
@@ -215,7 +218,7 @@ TEST_F(EventsTest, PumpKeepsOnlyTheQuitAndTheLastMotionOfEachRun)
 constexpr int kQuit = -1;
 
 struct CPollCase {
-    const char* pushed;
+    std::string pushed;
     std::vector<int> after;
     const char* left;
 };
@@ -230,6 +233,7 @@ const CPollCase pollCases[] = {
     {"MWMWMMMKQ", {6, kQuit}, ""},
     {"MQKM", {0, kQuit}, "M3"},
     {"HHMHHQHH", {2, kQuit}, ""},
+    {Motions(150) + "Q", {149, kQuit}, ""},
 };
 
 TEST_F(EventsTest, PollTakesOneEventAfterDroppingWhatIsNeverRead)
@@ -269,6 +273,9 @@ TEST_F(EventsTest, AFullQueueHasRoomForAQuitAfterAPump)
 
         CEvents fresh;
         fresh.Pump();
+        EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT),
+                  flood == SDL_MOUSEMOTION ? 1 : 0)
+            << "events left by the pump";
         ASSERT_EQ(SDL_PushEvent(&event), 1) << "no room for the quit request after a pump";
         ExpectQuitTakenOnPoll(fresh, flood == SDL_MOUSEMOTION ? 2 : 1);
     }

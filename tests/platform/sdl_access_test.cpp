@@ -10,6 +10,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "platform/no_display_fallback.h"
 #include "platform/sdl_access.h"
 #include "tests/support/child_process.h"
 
@@ -172,6 +173,59 @@ TEST_P(CheckedCallFails, PrintsOnlyItsReportLineAndExitsWithOne)
 INSTANTIATE_TEST_SUITE_P(Sdl, CheckedCallFails, testing::ValuesIn(kFailures),
                          [](const testing::TestParamInfo<FailureCase>& info) {
                              return std::string(info.param.where).substr(6);
+                         });
+
+// The renderer choice (renderer_choice.h) through CSDL::CreateRenderer, on the
+// software renderer that sdl2-compat gives where SDL 2 gives none: every SDL
+// makes it when asked for it by its index, whatever the flags say.
+struct RendererCase {
+    const char* name;
+    bool askedByName;  // SDL_RENDER_DRIVER=software, as the in-process tests run
+    Uint32 flags;
+    const char* output;
+    int status;
+};
+
+std::ostream& operator<<(std::ostream& out, const RendererCase& c) { return out << c.name; }
+
+const RendererCase kRenderers[] = {
+    {"AcceleratedAskedFor", false, SDL_RENDERER_ACCELERATED,
+     "Error in CSDL::CreateRenderer : Couldn't find matching render driver\n", 1},
+    {"AcceleratedAskedForButSoftwareNamed", true, SDL_RENDERER_ACCELERATED, "", 0},
+    {"NothingAskedFor", false, 0, "", 0},
+    {"SoftwareAskedFor", false, SDL_RENDERER_SOFTWARE, "", 0},
+};
+
+int SoftwareRendererIndex()
+{
+    SDL_RendererInfo info;
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i)
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::string(info.name) == "software")
+            return i;
+    return -1;
+}
+
+using CreateRendererOnSoftware = testing::TestWithParam<RendererCase>;
+
+TEST_P(CreateRendererOnSoftware, RefusesItOnlyWhereAnAcceleratedOneWasAskedFor)
+{
+    const RendererCase& c = GetParam();
+    const ChildResult result = RunInChild([&] {
+        if (!c.askedByName)
+            RefuseSoftwareRenderer();
+        if (SDL_Init(SDL_INIT_VIDEO) != 0 || SoftwareRendererIndex() < 0)
+            _exit(2);
+        sdl.CreateRenderer(SDL_CreateWindow("stage", 0, 0, 8, 8, 0), SoftwareRendererIndex(),
+                           c.flags);
+    });
+    EXPECT_TRUE(result.exited);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.output, c.output);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sdl, CreateRendererOnSoftware, testing::ValuesIn(kRenderers),
+                         [](const testing::TestParamInfo<RendererCase>& info) {
+                             return std::string(info.param.name);
                          });
 
 // With no display, SDL 2.26 falls back on its offscreen driver by itself; the

@@ -1,7 +1,11 @@
 // CScreen against real SDL: the dummy video driver with the software renderer,
 // whose target can be read back to see what a call did to it.
 #include <SDL.h>
+#include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "render/screen.h"
@@ -79,10 +83,38 @@ TEST_F(ScreenTest, ClearWithoutABlockClearsTheRenderer)
     EXPECT_TRUE(AllEqual(Target(), 0xFF112233u));
 }
 
+// The dummy video driver writes each frame that reaches the window as
+// SDL_windowID-NUMBER.bmp in the working folder when asked to (by the variable
+// SDL_VIDEO_DUMMY_SAVE_FRAMES in SDL 2, by the hint of that name in SDL3): the
+// files are the presents counted.
+int FramesSaved(const std::filesystem::path& folder)
+{
+    int frames = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        frames += entry.path().extension() == ".bmp";
+    return frames;
+}
+
 TEST_F(ScreenTest, PresentWithoutABlockOnlyPresents)
 {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        ("trevane-present-" + std::to_string(static_cast<long>(getpid())));
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    ASSERT_EQ(setenv("SDL_VIDEO_DUMMY_SAVE_FRAMES", "1", 1), 0);
+    SDL_SetHint("SDL_VIDEO_DUMMY_SAVE_FRAMES", "1");
+
     FillTarget(40, 50, 60);
     surface.Present();  // with no texture, an upload or copy would fail and exit
+    const int frames = FramesSaved(folder);
+
+    SDL_SetHint("SDL_VIDEO_DUMMY_SAVE_FRAMES", "0");
+    ASSERT_EQ(unsetenv("SDL_VIDEO_DUMMY_SAVE_FRAMES"), 0);
+    std::filesystem::current_path(before);
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(frames, 1) << "frames that reached the window";
     EXPECT_TRUE(AllEqual(Target(), 0xFF28323Cu));
 }
 
@@ -119,10 +151,12 @@ struct CPlacementCase {
 
 // The output the window manager or compositor gave the window, around the
 // 64 x 48 block: its own size, twice and three times it (the window on a
-// screen scaled so), room to spare, and too small.
+// screen scaled so), room to spare where the width limits the scale and where
+// the height does, and too small.
 const CPlacementCase placementCases[] = {
-    {64, 48, 0, 0, 1},   {128, 96, 0, 0, 2},   {192, 144, 0, 0, 3}, {150, 100, 11, 2, 2},
-    {100, 60, 18, 6, 1}, {200, 200, 4, 28, 3}, {64, 200, 0, 76, 1}, {32, 24, -16, -12, 1},
+    {64, 48, 0, 0, 1},    {128, 96, 0, 0, 2},   {192, 144, 0, 0, 3},
+    {150, 100, 11, 2, 2}, {100, 60, 18, 6, 1},  {200, 200, 4, 28, 3},
+    {64, 200, 0, 76, 1},  {200, 100, 36, 2, 2}, {32, 24, -16, -12, 1},
 };
 
 TEST_F(ScreenTest, PlacementIsTheLargestWholeScaleThatFitsCentred)

@@ -1,11 +1,12 @@
 // CProgramRun is one run of a windowed program in its own private X server:
-// the server, the run's one X connection to it (CXClient, with CWindowWatch
-// hearing its events) and the child process, set up in that order and torn
-// down in the reverse one. The child gets DISPLAY for this server and none of
-// SDL's driver choices from the environment (SDL_VIDEODRIVER,
-// SDL_RENDER_DRIVER), so every run picks SDL's X11 driver and its accelerated
-// renderer unless the caller sets a variable. The end-to-end tests and the
-// benchmark driver's CSession are built on it.
+// the server, the run's one X connection to it (CXClient, which reads and
+// captures the window, with CWindowWatch hearing its events and sending it
+// closes, pings and pointer motion) and the child process, set up in that
+// order and torn down in the reverse one. The child gets DISPLAY for this
+// server and none of SDL's driver choices from the environment
+// (SDL_VIDEODRIVER, SDL_RENDER_DRIVER), so every run picks SDL's X11 driver
+// and its accelerated renderer unless the caller sets a variable. The
+// end-to-end tests and the benchmark driver's CSession are built on it.
 #pragma once
 
 #include <chrono>

@@ -5,6 +5,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xdamage.h>
+#include <cstring>
 
 #include "tests/support/window_protocol.h"
 
@@ -206,12 +207,28 @@ void CWindowWatch::ReadGeometry()
     }
 }
 
-void CWindowWatch::RequestClose()
+bool CWindowWatch::RequestClose()
 {
     closeRequested = true;
     if (window != 0)
         SendClose();
-    RequestsSucceeded(connection);
+    return RequestsSucceeded(connection);
+}
+
+bool CWindowWatch::RequestCloseThroughWindowManager()
+{
+    XEvent event;
+    std::memset(&event, 0, sizeof event);
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = Intern(connection, "_NET_CLOSE_WINDOW");
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = CurrentTime;
+    event.xclient.data.l[1] = 2;  // the source: a pager or taskbar, as a user's click
+    const bool sent =
+        window != 0 && XSendEvent(connection, root, False,
+                                  SubstructureRedirectMask | SubstructureNotifyMask, &event) != 0;
+    return RequestsSucceeded(connection) && sent;
 }
 
 void CWindowWatch::Ping()
@@ -248,6 +265,15 @@ bool CWindowWatch::MovePointer(int x, int y)
                                 CurrentTime) != 0;
 }
 
+bool CWindowWatch::MovePointerToCorner()
+{
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(connection, root, &attributes) == 0)
+        return false;
+    return XTestFakeMotionEvent(connection, DefaultScreen(connection), attributes.width - 1,
+                                attributes.height - 1, CurrentTime) != 0;
+}
+
 void CWindowWatch::Flush() { XFlush(connection); }
 
-void CWindowWatch::Sync() { RequestsSucceeded(connection); }
+bool CWindowWatch::Sync() { return RequestsSucceeded(connection); }

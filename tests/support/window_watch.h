@@ -2,8 +2,10 @@
 // connection (CXClient's). It hears of the window the moment the server maps
 // it (no polling, so the time is exact), follows it when SDL replaces the
 // window with a new one, and speaks to it as a window manager would: the close
-// request (WM_DELETE_WINDOW), the _NET_WM_PING that SDL answers when it
-// reads its window system's events, and pointer motion through XTest.
+// request (WM_DELETE_WINDOW, straight or through the window manager), the
+// _NET_WM_PING that SDL answers when it reads its window system's events, and
+// pointer motion through XTest. It is the one helper that sends the program's
+// window anything.
 //
 // It also sees every frame the program presents, through the server's DAMAGE
 // extension: with SDL's OpenGL renderer on Mesa's software rasteriser, each
@@ -69,17 +71,29 @@ public:
     // frames with it: the list starts again with the new window.
     const std::vector<Clock::time_point>& FrameTimes() const { return frames; }
 
-    // Both are sent to the window now, when there is one, and again to any
+    // The close request (the ClientMessage WM_PROTOCOLS / WM_DELETE_WINDOW
+    // that a window manager sends when its close button is pressed) and the
+    // ping are sent to the window now, when there is one, and again to any
     // window that replaces it: a request to a window SDL destroys is lost.
-    void RequestClose();
+    // RequestClose returns once the server has the request, true when it
+    // took it without an error.
+    bool RequestClose();
     void Ping();
+    // _NET_CLOSE_WINDOW for the window held now, to the root window, as a
+    // pager or a taskbar sends it: a window manager then closes the window
+    // the way its close button does, and checks with _NET_WM_PING that the
+    // program still answers. Returns as RequestClose does.
+    bool RequestCloseThroughWindowManager();
 
-    // Moves the pointer to (x, y) in the window, as a real mouse would. The
-    // request is only queued: Flush or Sync sends it.
+    // Moves the pointer to (x, y) in the window, as a real mouse would, or to
+    // the screen's bottom-right corner, away from every window. The request
+    // is only queued: Flush or Sync sends it.
     bool MovePointer(int x, int y);
+    bool MovePointerToCorner();
     void Flush();
-    // Returns once the server has handled every request sent so far.
-    void Sync();
+    // Returns once the server has handled every request sent so far, true
+    // when none of them failed.
+    bool Sync();
 
 private:
     // Holds the window with the title in this top-level window, if any.

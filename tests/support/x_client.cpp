@@ -235,43 +235,6 @@ bool CXClient::Capture(XWindowId window, CPicture& picture)
     return true;
 }
 
-bool CXClient::SendCloseRequest(XWindowId window)
-{
-    const bool sent = SendWmProtocol(connection, window, "WM_DELETE_WINDOW", CurrentTime);
-    return RequestsSucceeded(connection) && sent;
-}
-
-bool CXClient::MovePointer(XWindowId window, int x, int y)
-{
-    XWarpPointer(connection, 0, window, 0, 0, 0, 0, x, y);
-    return RequestsSucceeded(connection);
-}
-
-bool CXClient::SendCloseThroughWindowManager(XWindowId window)
-{
-    XEvent event;
-    std::memset(&event, 0, sizeof event);
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(connection, "_NET_CLOSE_WINDOW", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = CurrentTime;
-    event.xclient.data.l[1] = 2;  // the source: a pager or taskbar, as a user's click
-    const bool sent = XSendEvent(connection, DefaultRootWindow(connection), False,
-                                 SubstructureRedirectMask | SubstructureNotifyMask, &event) != 0;
-    return RequestsSucceeded(connection) && sent;
-}
-
-bool CXClient::MovePointerToCorner()
-{
-    const Window root = DefaultRootWindow(connection);
-    XWindowAttributes attributes;
-    if (XGetWindowAttributes(connection, root, &attributes) == 0)
-        return false;
-    XWarpPointer(connection, 0, root, 0, 0, 0, 0, attributes.width - 1, attributes.height - 1);
-    return RequestsSucceeded(connection);
-}
-
 namespace {
 
 // Whether the window manager has put _NET_FRAME_EXTENTS on the window.

@@ -1,10 +1,10 @@
 // CXClient is a test's own connection to an X server: it finds a program's
 // top-level window by its title and looks at it from outside, as a user and a
-// window manager would. It reads the window's size, title and size hints,
-// captures its contents, sends the close request of a window manager's close
-// button (WM_DELETE_WINDOW) and moves the pointer over it. Under a window
-// manager it finds the program's window inside the manager's frame, and it
-// asks the manager to close a window as a taskbar does.
+// window manager would. It reads the window's size, title and size hints and
+// captures its contents. Under a window manager it finds the program's window
+// inside the manager's frame. What is sent to the window, a close request or
+// the pointer's motion, goes through the run's CWindowWatch on the same
+// connection.
 #pragma once
 
 #include <string>
@@ -68,18 +68,6 @@ public:
     // The window's contents as 0xRRGGBB words, read with one XGetImage.
     bool Capture(XWindowId window, CPicture& picture);
 
-    // The ClientMessage WM_PROTOCOLS / WM_DELETE_WINDOW that a window
-    // manager sends when its close button is pressed.
-    bool SendCloseRequest(XWindowId window);
-    // _NET_CLOSE_WINDOW to the root window, as a pager or a taskbar sends
-    // it: a window manager then closes the window the way its close button
-    // does, and checks with _NET_WM_PING that the program still answers.
-    bool SendCloseThroughWindowManager(XWindowId window);
-    // Warps the pointer to (x, y) in window coordinates; the server reports
-    // it to the window as a real motion.
-    bool MovePointer(XWindowId window, int x, int y);
-    // Puts the pointer in the screen's bottom-right corner, away from windows.
-    bool MovePointerToCorner();
     // Waits until a window manager has announced itself on the root window
     // (_NET_SUPPORTING_WM_CHECK) and then answered a _NET_REQUEST_FRAME_EXTENTS
     // from its main loop: only then does it manage a window that is mapped.

@@ -276,7 +276,7 @@ int main(int argc, char* argv[])
             Fail("the window differs from " + options.expectedPath + ": " + difference);
     }
 
-    run.client.SendCloseRequest(run.window);
+    run.watch.RequestClose();
     if (!run.program.Wait(60.0))
         Fail("the program did not end after the close request");
     const CChildExit& exit = run.program.Exit();
