@@ -1,10 +1,10 @@
 #include "platform/sdl_access.h"
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/broken_pipes.h"
 #include "platform/browser_pace.h"
 #include "platform/gdk_lost_display.h"
 #include "platform/no_display_fallback.h"
@@ -38,6 +38,7 @@ void CheckDisplay(const char* where)
 
 int CSDL::Init(Uint32 flags)
 {
+    IgnoreBrokenPipes();
     CatchQuitSignals();
     NameTheProgram();
     const int result = SDL_Init(flags);
@@ -185,11 +186,9 @@ Uint64 CSDL::GetPerformanceFrequency() { return SDL_GetPerformanceFrequency(); }
 
 void CSDL::Error(const char* where)
 {
-#ifdef SIGPIPE
     // Standard output may be a pipe whose reader has gone: the write that
     // fails must not end the process by SIGPIPE instead of the exit below.
-    static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
-#endif
+    IgnoreBrokenPipes();
     std::printf("Error in %s : %s\n", where, SDL_GetError());
     std::exit(1);
 }

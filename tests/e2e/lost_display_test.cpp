@@ -47,15 +47,21 @@ struct CLostCase {
     const char* name;
     CSystem system;
     CPhase phase;
-    // Killed while the shim holds a pump, after the program's check of SDL's
-    // connection and before SDL: in SDL_PumpEvents libdecor's dispatch then
-    // lets GDK read its dead connection before SDL reads its own.
-    bool insidePump = false;
+    // Lost while the shim holds this call (the 50th), after the program's
+    // own code before it and before SDL:
+    // - SDL_PumpEvents, after the program's check of SDL's Wayland
+    //   connection: libdecor's dispatch then lets GDK read its dead
+    //   connection before SDL reads its own;
+    // - SDL_RenderPresent on X11: the present's first request is then a
+    //   write to a connection that the server has closed, which raises
+    //   SIGPIPE; the run must still end with Xlib's report and status 1.
+    const char* held = nullptr;
 };
 
 const CLostCase lostCases[] = {
     {"X11ServerStopsDuringAnimation", CSystem::X11, CPhase::Animation},
     {"X11ServerStopsInDisplayPhase", CSystem::X11, CPhase::Display},
+    {"X11ServerStopsInsideAPresent", CSystem::X11, CPhase::Animation, "SDL_RenderPresent"},
     {"WaylandCompositorKilledDuringAnimation", CSystem::Wayland, CPhase::Animation},
     {"WaylandCompositorKilledInDisplayPhase", CSystem::Wayland, CPhase::Display},
     {"WaylandGtkDecorationsCompositorKilledDuringAnimation", CSystem::WaylandWithGtkDecorations,
@@ -63,7 +69,7 @@ const CLostCase lostCases[] = {
     {"WaylandGtkDecorationsCompositorKilledInDisplayPhase", CSystem::WaylandWithGtkDecorations,
      CPhase::Display},
     {"WaylandGtkDecorationsCompositorKilledInsideAPump", CSystem::WaylandWithGtkDecorations,
-     CPhase::Animation, true},
+     CPhase::Animation, "SDL_PumpEvents"},
 };
 
 // libdecor looks for its plugins in one folder, under the library's own
@@ -102,17 +108,17 @@ TEST_P(LostDisplay, EndsTheRunWithStatusOne)
     CWestonRun wayland;
     CProgramRun& run = wayland.run;
     std::string error;
+    if (row.held != nullptr)
+        environment.emplace_back("TREVANE_HOLD", std::string(row.held) + ":50:" + releasePath);
     if (row.system == CSystem::X11) {
         ASSERT_TRUE(run.Start(programPath, environment, error)) << error;
         ASSERT_TRUE(run.WaitForWindow("Trevane 2", timeoutSeconds)) << NoWindowReason(run);
     } else {
         const bool allowed = row.system == CSystem::WaylandWithGtkDecorations;
         environment.emplace_back("SDL_VIDEO_WAYLAND_ALLOW_LIBDECOR", allowed ? "1" : "0");
-        if (row.insidePump)
-            environment.emplace_back("TREVANE_HOLD", "SDL_PumpEvents:50:" + releasePath);
         ASSERT_TRUE(wayland.Start(environment, error)) << error;
     }
-    if (row.insidePump) {
+    if (row.held != nullptr) {
         ASSERT_NO_FATAL_FAILURE(WaitForTracedCalls(run, tracePath, "hold", 1));
     } else if (row.phase == CPhase::Animation) {
         // A second into the curve, counted in presents: on a loaded machine a
@@ -130,9 +136,9 @@ TEST_P(LostDisplay, EndsTheRunWithStatusOne)
         run.server.Stop();
     } else {
         wayland.weston.Kill();
-        if (row.insidePump)
-            std::ofstream(releasePath).put('\n');
     }
+    if (row.held != nullptr)
+        std::ofstream(releasePath).put('\n');
 
     ASSERT_TRUE(run.program.Wait(timeoutSeconds)) << "the program did not end";
     const CChildExit& exit = run.program.Exit();

@@ -7,10 +7,10 @@
 // fail the way SDL fails: it sets the error text to "injected failure of
 // SDL_UpdateTexture, call N" and returns SDL's failure value.
 //
-// TREVANE_HOLD=SDL_PumpEvents:N:FILE stops the N-th call of SDL_PumpEvents
-// (the one function it holds) after the program's own code before it and
-// before SDL, writes "hold SDL_PumpEvents N" to the trace, and lets the call
-// go on once FILE exists: a test changes the world in between.
+// TREVANE_HOLD=FUNCTION:N:FILE stops the N-th call of FUNCTION (SDL_PumpEvents
+// or SDL_RenderPresent, the two functions it can hold) after the program's own
+// code before it and before SDL, writes "hold FUNCTION N" to the trace, and
+// lets the call go on once FILE exists: a test changes the world in between.
 //
 // TREVANE_TRACE=FILE appends one line per call that matters for the order of
 // a run: "SECONDS FUNCTION [ARGUMENTS...]", SECONDS on CLOCK_MONOTONIC (the
@@ -118,7 +118,9 @@ int SDL_RenderCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect*
 
 void SDL_RenderPresent(SDL_Renderer* renderer)
 {
+    static long calls = 0;
     static const auto real = shim::Real<decltype(&SDL_RenderPresent)>("SDL_RenderPresent");
+    shim::HoldThisCall("SDL_RenderPresent", calls);
     real(renderer);
     shim::Trace("SDL_RenderPresent %p", static_cast<void*>(renderer));
 }
