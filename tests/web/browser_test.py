@@ -46,9 +46,17 @@ SCALE_CASES = [
     ("ratio-1-then-2", Viewport(800, 900, 1), 2),
     # 375 CSS pixels hold 750 device pixels: room for 640 at 1 a pixel only.
     ("phone-375x667-at-2", Viewport(375, 667, 2, phone=True), 1),
+    # 676 CSS pixels hold the canvas at 2 (640 + the page's margins, 644),
+    # until the page grows taller than the window during the run and a
+    # scrollbar takes some of the width, which no resize event tells: then
+    # at 1. None: the scale the room left allows, where the engine's
+    # scrollbar takes none (an overlay).
+    ("scrollbar-at-2", Viewport(676, 900, 2), None),
 ]
 
 RATIO_CHANGES = {"ratio-1-then-2": 2}
+# Cases whose page grows below the canvas once the curve is drawing.
+GROWS = {"scrollbar-at-2"}
 
 
 def environment(name):
@@ -122,12 +130,19 @@ def scale_run(engine, name, viewport):
                 page.wait_for(lambda: page.words()["state"] == "drawing", START_LIMIT_S,
                               "drawing")
                 page.set_ratio(RATIO_CHANGES[name])
+            if name in GROWS:
+                page.wait_for(lambda: page.words()["state"] == "drawing", START_LIMIT_S,
+                              "drawing")
+                page.script("var tall = document.createElement('div');"
+                            " tall.style.height = (2 * innerHeight) + 'px';"
+                            " document.body.append(tall);")
             wait_for_the_end(page)
             seen = {"finished": write(output_folder(engine, name), "finished.png",
                                       page.canvas_png()),
                     "words": page.words(),
                     "layout": page.script("return {width: innerWidth, ratio: devicePixelRatio,"
-                                          " scrolled: document.documentElement.scrollWidth}")}
+                                          " scrolled: document.documentElement.scrollWidth,"
+                                          " room: document.body.clientWidth}")}
         finally:
             page.close()
     finally:
@@ -270,7 +285,11 @@ class Scales(unittest.TestCase):
                     self.assertEqual(run["layout"]["width"], viewport.width, run["layout"])
                     self.assertEqual(run["layout"]["ratio"],
                                      RATIO_CHANGES.get(name, viewport.ratio), run["layout"])
-                    self.assertEqual(run["words"]["scale"], scale)
+                    if scale is None:
+                        # The page's margins are 1em (16 px) a side.
+                        room = run["layout"]["room"] * viewport.ratio
+                        scale = 2 if room >= 2 * 640 else 1
+                    self.assertEqual(run["words"]["scale"], scale, run["layout"])
                     self.assertLessEqual(run["layout"]["scrolled"], viewport.width)
                     result = compare(run["finished"], scale)
                     self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
