@@ -46,10 +46,9 @@ web_build_sdl2() {
 # The native tools that read the browser's pictures, in the tools preset's
 # tree (build/tools), which scripts/screenshot and the others share.
 web_build_tools() {
-    say "building trevane_frame_check and trevane_picture_compare ($web_tools)"
-    (cd "$TREVANE_ROOT" && cmake --preset tools >/dev/null &&
-        cmake --build --preset tools --parallel "$(trevane_jobs)" \
-            --target trevane_frame_check trevane_picture_compare) ||
+    # The Windows target builds in build/tools at the same time: build_tools
+    # takes the tree's lock, so that the two never configure it at once.
+    build_tools trevane_frame_check trevane_picture_compare ||
         { web_failure="the native tools did not build"; return 1; }
 }
 
