@@ -48,12 +48,8 @@ void EndWithSigterm(CProgramRun& run)
 TEST(DesktopEntry, OpenboxSeesOneWindowOfTheEntrysClassWithTheProgramsIcon)
 {
     CProgramRun run;
-    std::string error;
-    ASSERT_TRUE(run.StartServer(error)) << error;
     COpenbox openbox;
-    ASSERT_TRUE(openbox.Start(run, error)) << error;
-    ASSERT_TRUE(run.StartProgram(programPath, ProgramEnvironment(), error)) << error;
-    ASSERT_TRUE(run.WaitForWindow("Trevane 2", timeoutSeconds)) << NoWindowReason(run);
+    ASSERT_NO_FATAL_FAILURE(StartUnderOpenbox(run, openbox, ProgramEnvironment()));
     // openbox's frame is the top-level window that is mapped.
     ExpectOneWindowFromTheStart(run);
 
@@ -69,6 +65,7 @@ TEST(DesktopEntry, OpenboxSeesOneWindowOfTheEntrysClassWithTheProgramsIcon)
     bool opaque = false;
     ASSERT_TRUE(run.client.GetIcon(run.window, icon, opaque)) << "the window has no _NET_WM_ICON";
     CPicture expected;
+    std::string error;
     ASSERT_TRUE(expected.ReadPng(iconPath, error)) << error;
     const std::string difference = icon.DescribeDifference(expected);
     EXPECT_EQ(difference, "") << "seen:     " << KeepPicture(icon, "icon")

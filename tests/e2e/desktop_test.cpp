@@ -161,13 +161,8 @@ void ExpectNeverShownAsHung(CProgramRun& run)
 TEST(Openbox, CloseAtOneSecondNeverMakesTheProgramLookHung)
 {
     CProgramRun run;
-    std::string error;
-    ASSERT_TRUE(run.StartServer(error)) << error;
     COpenbox openbox;
-    ASSERT_TRUE(openbox.Start(run, error)) << error;
-
-    ASSERT_TRUE(run.StartProgram(programPath, ProgramEnvironment(), error)) << error;
-    ASSERT_TRUE(run.WaitForWindow("Trevane 2", timeoutSeconds)) << NoWindowReason(run);
+    ASSERT_NO_FATAL_FAILURE(StartUnderOpenbox(run, openbox, ProgramEnvironment()));
     SleepUntil(run, 1.0);
     ASSERT_TRUE(run.watch.RequestCloseThroughWindowManager());
     ASSERT_NO_FATAL_FAILURE(ExpectNeverShownAsHung(run));
@@ -182,12 +177,8 @@ TEST(Openbox, AKeyHeldThroughTheCurveNeverMakesTheProgramLookHung)
     const std::string tracePath = TestFilePath("trace");
     CProgramRun run;
     std::string error;
-    ASSERT_TRUE(run.StartServer(error)) << error;
     COpenbox openbox;
-    ASSERT_TRUE(openbox.Start(run, error)) << error;
-
-    ASSERT_TRUE(run.StartProgram(programPath, TracedEnvironment(tracePath), error)) << error;
-    ASSERT_TRUE(run.WaitForWindow("Trevane 2", timeoutSeconds)) << NoWindowReason(run);
+    ASSERT_NO_FATAL_FAILURE(StartUnderOpenbox(run, openbox, TracedEnvironment(tracePath)));
     SleepUntil(run, 2.0);
     CInputFlood heldKey;
     CInputRates holding;

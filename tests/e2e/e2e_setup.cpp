@@ -104,6 +104,16 @@ void WaitForFinishedPicture(CProgramRun& run, XWindowId window, CPicture& pictur
     ASSERT_TRUE(run.client.Capture(window, picture)) << "the window could not be captured";
 }
 
+void StartUnderOpenbox(CProgramRun& run, COpenbox& openbox,
+                       const CProgramRun::Environment& environment)
+{
+    std::string error;
+    ASSERT_TRUE(run.StartServer(error)) << error;
+    ASSERT_TRUE(openbox.Start(run, error)) << error;
+    ASSERT_TRUE(run.StartProgram(programPath, environment, error)) << error;
+    ASSERT_TRUE(run.WaitForWindow("Trevane 2", timeoutSeconds)) << NoWindowReason(run);
+}
+
 void ExpectOneWindowFromTheStart(CProgramRun& run)
 {
     SleepUntil(run, 1.0);

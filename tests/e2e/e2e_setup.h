@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 
+#include "tests/support/openbox.h"
 #include "tests/support/picture.h"
 #include "tests/support/program_run.h"
 #include "tests/support/sdl_trace.h"
@@ -47,6 +48,12 @@ std::string TestFilePath(const std::string& what);
 // Writes a picture the test saw (or expected) as PNG and returns where, for a
 // failure message.
 std::string KeepPicture(const CPicture& picture, const std::string& what);
+
+// Starts run's X server, openbox on it, and the program with environment
+// under openbox, and waits for the program's window; fails the test where any
+// of them does not come.
+void StartUnderOpenbox(CProgramRun& run, COpenbox& openbox,
+                       const CProgramRun::Environment& environment);
 
 // For a run whose window never came: whether the program still runs, what it
 // wrote, and what the screen holds instead.
