@@ -126,13 +126,12 @@ def scale_run(engine, name, viewport):
     try:
         page = open_page(engine, server.origin + "/index.html", viewport=viewport)
         try:
-            if name in RATIO_CHANGES:
+            if name in RATIO_CHANGES or name in GROWS:
                 page.wait_for(lambda: page.words()["state"] == "drawing", START_LIMIT_S,
                               "drawing")
+            if name in RATIO_CHANGES:
                 page.set_ratio(RATIO_CHANGES[name])
             if name in GROWS:
-                page.wait_for(lambda: page.words()["state"] == "drawing", START_LIMIT_S,
-                              "drawing")
                 page.script("var tall = document.createElement('div');"
                             " tall.style.height = (2 * innerHeight) + 'px';"
                             " document.body.append(tall);")
