@@ -10,6 +10,24 @@ std::string PixelName(int x, int y)
     return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
 }
 
+// As CSS writes it: #RRGGBB.
+std::string ColourName(std::uint32_t rgb)
+{
+    const char* const digits = "0123456789ABCDEF";
+    std::string name = "#";
+    for (int shift = 20; shift >= 0; shift -= 4)
+        name += digits[(rgb >> shift) & 0xF];
+    return name;
+}
+
+int OtherColourCount(const CPicture& picture)
+{
+    int count = 0;
+    for (const std::uint32_t rgb : picture.pixels)
+        count += rgb != CPicture::white && rgb != CPicture::black;
+    return count;
+}
+
 }  // namespace
 
 bool CKochPrefixes::Record(std::string& error)
@@ -66,7 +84,9 @@ int CKochPrefixes::MatchingLeafCount(const CPicture& picture, std::string& why) 
             atMost = whiteAfter[i] - 1;
             atMostPixel = i;
         } else if (rgb != CPicture::white && rgb != CPicture::black) {
-            why = "pixel " + PixelName(i % width, i / width) + " is neither black nor white";
+            const int others = OtherColourCount(picture) - 1;
+            why = "pixel " + PixelName(i % width, i / width) + " is " + ColourName(rgb) +
+                  ", neither black nor white, as are " + std::to_string(others) + " more";
             return -1;
         }
     }
