@@ -167,6 +167,13 @@ class BrowserPage:
                     sentence: problem.hidden ? null : problem.textContent,
                     scale: Number(body.dataset.canvasScale)};""")
 
+    def canvas_box(self):
+        """Where the canvas lies in the page: left, top, width and height in
+        CSS pixels."""
+        return self.script("""
+            const box = document.getElementById('canvas').getBoundingClientRect();
+            return [box.left + scrollX, box.top + scrollY, box.width, box.height];""")
+
     def fetched(self):
         """Every address the page fetched, the page itself first."""
         return self.script("return [location.href].concat("

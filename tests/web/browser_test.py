@@ -90,11 +90,11 @@ def wait_for_the_end(page):
 
 def animation_run(engine):
     """One run at ratio 1: screenshots of the canvas as fast as the browser
-    takes them, each with the page's words, until the 1024th pause has ended,
-    then the finished canvas."""
+    takes them, each with the page's words and where the canvas lies, until
+    the 1024th pause has ended, then the finished canvas."""
     folder = output_folder(engine, "animation")
     server = PageServer(environment("TREVANE_WEB_BUILD"))
-    seen = {"frames": [], "words": []}
+    seen = {"frames": [], "words": [], "boxes": []}
     try:
         page = open_page(engine, server.origin + "/index.html")
         try:
@@ -102,11 +102,13 @@ def animation_run(engine):
                 seen["frames"].append(write(folder, "frame-%04d.png" % len(seen["frames"]),
                                             page.canvas_png()))
                 seen["words"].append(page.words())
+                seen["boxes"].append(page.canvas_box())
                 return page.ended_pause_count() >= LEAF_COUNT
             page.wait_for(take_frame, ANIMATION_LIMIT_S, "end of the 1024th pause")
             seen["finished"] = write(folder, "finished.png", page.canvas_png())
             seen["frames"].append(seen["finished"])
             seen["words"].append(page.words())
+            seen["boxes"].append(page.canvas_box())
             seen["timeouts"] = page.timeouts()
             seen["title"] = page.title()
             seen["fetched"] = page.fetched()
@@ -229,6 +231,16 @@ class AnimationRun(unittest.TestCase):
                 growing = {count for count in counts if 0 < count < LEAF_COUNT}
                 self.assertGreaterEqual(len(growing), 10, "leaf counts seen: %s" % sorted(counts))
 
+    def test_canvas_stays_in_its_place_while_the_words_change(self):
+        # A status line that wraps onto a second line when the run finishes
+        # moved the canvas down under the visitor's eyes (and under a
+        # screenshot being cut from the page).
+        for engine in ENGINES:
+            with self.subTest(engine=engine):
+                boxes = seen(engine, "animation")["boxes"]
+                moved = [(index, box) for index, box in enumerate(boxes) if box != boxes[0]]
+                self.assertEqual(moved[:3], [], "the canvas was first at %s" % boxes[0])
+
     def test_animation_takes_at_least_its_pauses(self):
         for engine in ENGINES:
             with self.subTest(engine=engine):
@@ -266,8 +278,7 @@ class AnimationRun(unittest.TestCase):
                 self.assertTrue(any(0 < count < LEAF_COUNT for count in counts), drawing[:3])
                 self.assertEqual(counts, sorted(counts))
                 self.assertEqual(words[-1]["state"], "finished")
-                self.assertEqual(words[-1]["status"], "Finished: all 1024 segments are drawn. "
-                                 "The picture stays until the tab is closed.")
+                self.assertEqual(words[-1]["status"], "Finished: all 1024 segments are drawn.")
                 self.assertEqual([w for w in words if w["problem"] is not None], [])
 
 
