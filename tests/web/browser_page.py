@@ -15,9 +15,12 @@ every engine.
 
 import functools
 import http.server
+import io
 import os
 import threading
 import time
+
+from PIL import Image
 
 # The design's figures, as the program keeps them: 1024 leaves, each followed
 # by a pause of 20 ms.
@@ -102,6 +105,28 @@ class Viewport:
                                   ", phone" if self.phone else "")
 
 
+# The page's background (web/index.html); the canvas's own is black.
+PAGE_BACKGROUND = (0x20, 0x20, 0x20)
+
+
+def _surrounded_by_the_page(picture, box):
+    """Whether the pixels just outside box, on all four sides, are the page's
+    background, and the box's own edges hold none of it."""
+    left, top, right, bottom = box
+    if left < 1 or top < 1 or right >= picture.width or bottom >= picture.height:
+        return False
+    outside = [(left - 1, top - 1, right + 1, top), (left - 1, bottom, right + 1, bottom + 1),
+               (left - 1, top, left, bottom), (right, top, right + 1, bottom)]
+    inside = [(left, top, right, top + 1), (left, bottom - 1, right, bottom),
+              (left, top, left + 1, bottom), (right - 1, top, right, bottom)]
+    return (all(_colours(picture, strip) == {PAGE_BACKGROUND} for strip in outside) and
+            not any(PAGE_BACKGROUND in _colours(picture, strip) for strip in inside))
+
+
+def _colours(picture, strip):
+    return {colour for _, colour in picture.crop(strip).getcolors(1 << 16)}
+
+
 class BrowserPage:
     """One browser showing the program's page. Each engine gives script(),
     canvas_png(), console_messages(), close() and browser_processes(); the
@@ -113,11 +138,41 @@ class BrowserPage:
         """Runs body, a function body that may return a value, in the page."""
         raise NotImplementedError
 
+    def viewport_png(self):
+        """A screenshot of what the window shows of the page, in device
+        pixels."""
+        raise NotImplementedError
+
     def canvas_png(self):
         """The canvas as the browser composites it, in device pixels.
         (Reading the canvas from script gives black: the program's WebGL
-        context keeps no drawing buffer after a frame is shown.)"""
-        raise NotImplementedError
+        context keeps no drawing buffer after a frame is shown.)
+
+        The canvas is cut from the viewport's picture. Where the page puts it
+        at a fraction of a device pixel, the browser draws it on a whole one
+        of its own choosing: Chromium drew a canvas 192.59 CSS pixels down at
+        ratio 2 from device row 386 after a change of ratio, and from 385
+        when started at 2. So the cut is made where the page's background
+        surrounds it, within a device pixel of its box. (The drivers' own
+        screenshots of an element miss too: Firefox's is the box's size
+        rounded down, 1279 device pixels for a canvas 1280 wide at 1.5.)"""
+        box = self.script("""
+            const box = document.getElementById('canvas').getBoundingClientRect();
+            return [box.left, box.top, box.right, box.bottom].map(
+                edge => Math.round(edge * devicePixelRatio));""")
+        shot = Image.open(io.BytesIO(self.viewport_png())).convert("RGB")
+        for dy in (0, -1, 1):
+            for dx in (0, -1, 1):
+                moved = [box[0] + dx, box[1] + dy, box[2] + dx, box[3] + dy]
+                if _surrounded_by_the_page(shot, moved):
+                    box = moved
+                    break
+            else:
+                continue
+            break
+        cut = io.BytesIO()
+        shot.crop(box).save(cut, "PNG")
+        return cut.getvalue()
 
     def console_messages(self):
         """Every console message of the page so far."""

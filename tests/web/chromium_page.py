@@ -7,7 +7,6 @@ import signal
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
-from selenium.webdriver.common.by import By
 from selenium.webdriver.remote.remote_connection import RemoteConnection
 
 from browser_page import COMMAND_LIMIT_S, BrowserPage, Viewport, descendants
@@ -55,8 +54,8 @@ class ChromiumPage(BrowserPage):
     def script(self, body):
         return self.driver.execute_script(body)
 
-    def canvas_png(self):
-        return self.driver.find_element(By.ID, "canvas").screenshot_as_png
+    def viewport_png(self):
+        return self.driver.get_screenshot_as_png()
 
     def set_ratio(self, ratio):
         # Sizes of 0 keep the window's own.

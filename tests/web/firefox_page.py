@@ -15,7 +15,6 @@ to its standard output (devtools.console.stdout.content), kept in the profile.
 """
 
 import base64
-import io
 import json
 import os
 import shutil
@@ -24,8 +23,6 @@ import socket
 import subprocess
 import tempfile
 import time
-
-from PIL import Image
 
 from browser_page import COMMAND_LIMIT_S, BrowserPage, Viewport, descendants
 
@@ -206,21 +203,9 @@ class FirefoxPage(BrowserPage):
         return self.marionette.command("WebDriver:ExecuteScript",
                                        {"script": body, "args": []})["value"]
 
-    def canvas_png(self):
-        # Marionette's screenshot of an element is its box in CSS pixels
-        # times the ratio, rounded down: a canvas 1280 device pixels wide at
-        # 1.5 comes out 1279. The canvas is cut from the viewport's picture
-        # instead, at its box rounded to whole device pixels, where Firefox
-        # draws it.
-        box = self.script("""
-            const box = document.getElementById('canvas').getBoundingClientRect();
-            return [box.left, box.top, box.right, box.bottom].map(
-                edge => Math.round(edge * devicePixelRatio));""")
-        shot = base64.b64decode(self.marionette.command("WebDriver:TakeScreenshot", {
+    def viewport_png(self):
+        return base64.b64decode(self.marionette.command("WebDriver:TakeScreenshot", {
             "full": False, "hash": False, "scroll": False})["value"])
-        cut = io.BytesIO()
-        Image.open(io.BytesIO(shot)).convert("RGB").crop(box).save(cut, "PNG")
-        return cut.getvalue()
 
     def console_messages(self):
         with open(self.console_path, errors="replace") as console:
