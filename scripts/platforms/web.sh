@@ -114,8 +114,8 @@ platform_web() {
     web_failure="stopped; see the lines above"
     if web_build_tools && web_build_page && web_run_browser_tests; then
         platform_result PASS "$web_tests browser tests, each in Chromium and Firefox: canvas = koch.pbm\
- at ratios 1, 1.5, 2, 3, 1 then 2, a phone, and a scrollbar come late, every frame the curve to a leaf, >= 20.48 s, one turn per pause,\
- drawing then finished; words without WebGL (report line, 1), wasm or server; $web_sizes"
+ at ratios 1, 1.5, 2, 3, 1 then 2, a phone, and a scrollbar come late, every frame the curve to a leaf, the canvas unmoved,\
+ >= 20.48 s, one turn per pause, drawing then finished; words without WebGL (report line, 1), wasm or server, on an abort; $web_sizes"
     else
         platform_result FAIL "$web_failure"
     fi

@@ -2,7 +2,8 @@
 visitor sees it: the page and its words, the animation frame by frame, its
 pace, the finished picture at device pixel ratios 1, 1.5, 2 and 3 and on a
 phone, and what the page says when the browser offers no WebGL, when the
-WebAssembly is missing and when the page is opened as a file.
+WebAssembly is missing, when the page is opened as a file and when the
+runtime aborts while the curve is drawn.
 
 Every case is a table over the engines (browser_page.engines()). The page
 loads are independent and run side by side (TREVANE_WEB_JOBS at a time,
@@ -19,6 +20,7 @@ environment:
 """
 
 import concurrent.futures
+import json
 import os
 import re
 import subprocess
@@ -151,9 +153,14 @@ def scale_run(engine, name, viewport):
     return seen
 
 
+# What the runtime is told when the aborted case stops it.
+ABORT_REASON = "stopped by the browser test"
+
+
 def failure_run(engine, kind):
     """A page that cannot draw, once it has said so: without WebGL (the
-    program's exit), without its WebAssembly (a 404) and opened as a file."""
+    program's exit), without its WebAssembly (a 404), opened as a file, and
+    aborted by the runtime while it draws."""
     site = environment("TREVANE_WEB_BUILD")
     server = PageServer(site, missing=["trevane2.wasm"] if kind == "missing" else [])
     url = server.origin + "/index.html"
@@ -162,7 +169,15 @@ def failure_run(engine, kind):
     try:
         page = open_page(engine, url, webgl=kind != "webgl")
         try:
-            page.wait_for(lambda: page.words()["state"] in ("failed", "drawing") and
+            if kind == "aborted":
+                # The runtime's own abort, the one it calls on a fatal error
+                # of its own (memory it cannot grow, a broken sleep); it
+                # throws once it has told the page, so the call is caught.
+                page.wait_for(lambda: page.words()["state"] == "drawing", START_LIMIT_S,
+                              "drawing")
+                page.script("try { abort(%s); } catch (error) {}" % json.dumps(ABORT_REASON))
+            ends = ("failed",) if kind == "aborted" else ("failed", "drawing")
+            page.wait_for(lambda: page.words()["state"] in ends and
                           (kind != "webgl" or page.exit_status() is not None),
                           START_LIMIT_S, "page's words on the failure")
             return {"words": page.words(), "shown": page.output(),
@@ -184,7 +199,7 @@ def setUpModule():
         runs[engine, "animation"] = pool.submit(animation_run, engine)
         for name, viewport, _ in SCALE_CASES:
             runs[engine, name] = pool.submit(scale_run, engine, name, viewport)
-        for kind in ("webgl", "missing", "file"):
+        for kind in ("webgl", "missing", "file", "aborted"):
             runs[engine, kind] = pool.submit(failure_run, engine, kind)
     pool.shutdown(wait=True)
 
@@ -331,6 +346,17 @@ class Failures(unittest.TestCase):
                 self.assertEqual((words["state"], words["problem"]), ("failed", "load"))
                 self.assertIn("trevane2.wasm, is missing on the server", words["sentence"])
                 self.assertIn(SERVE_COMMAND, words["sentence"])
+                self.assertEqual((run["shown"], run["status"]), ("", None))
+
+    def test_aborted_while_drawing_the_words_and_what_the_runtime_said(self):
+        for engine in ENGINES:
+            with self.subTest(engine=engine):
+                run = seen(engine, "aborted")
+                words = run["words"]
+                self.assertEqual((words["state"], words["problem"]), ("failed", "aborted"))
+                self.assertIn("The program stopped on an error in the browser", words["sentence"])
+                self.assertIn(ABORT_REASON, words["sentence"])
+                self.assertEqual(words["status"], "Stopped: the picture cannot be drawn.")
                 self.assertEqual((run["shown"], run["status"]), ("", None))
 
     def test_opened_as_a_file_the_words_where_the_browser_blocks_it(self):
