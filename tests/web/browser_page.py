@@ -123,14 +123,25 @@ def _surrounded_by_the_page(picture, box):
             not any(PAGE_BACKGROUND in _colours(picture, strip) for strip in inside))
 
 
+def _where_drawn(picture, box):
+    """box, moved by at most a device pixel each way to where the page's
+    background surrounds it; box itself where nothing does."""
+    for dy in (0, -1, 1):
+        for dx in (0, -1, 1):
+            moved = [box[0] + dx, box[1] + dy, box[2] + dx, box[3] + dy]
+            if _surrounded_by_the_page(picture, moved):
+                return moved
+    return box
+
+
 def _colours(picture, strip):
     return {colour for _, colour in picture.crop(strip).getcolors(1 << 16)}
 
 
 class BrowserPage:
     """One browser showing the program's page. Each engine gives script(),
-    canvas_png(), console_messages(), close() and browser_processes(); the
-    rest is read from the page alike."""
+    viewport_png(), console_messages(), set_ratio(), close() and
+    browser_processes(); the rest is read from the page alike."""
 
     frozen = False
 
@@ -161,17 +172,8 @@ class BrowserPage:
             return [box.left, box.top, box.right, box.bottom].map(
                 edge => Math.round(edge * devicePixelRatio));""")
         shot = Image.open(io.BytesIO(self.viewport_png())).convert("RGB")
-        for dy in (0, -1, 1):
-            for dx in (0, -1, 1):
-                moved = [box[0] + dx, box[1] + dy, box[2] + dx, box[3] + dy]
-                if _surrounded_by_the_page(shot, moved):
-                    box = moved
-                    break
-            else:
-                continue
-            break
         cut = io.BytesIO()
-        shot.crop(box).save(cut, "PNG")
+        shot.crop(_where_drawn(shot, box)).save(cut, "PNG")
         return cut.getvalue()
 
     def console_messages(self):
