@@ -338,26 +338,23 @@ class Failures(unittest.TestCase):
                 self.assertIn("This page needs WebGL", words["sentence"])
                 self.assertEqual(words["status"], "Stopped: the picture cannot be drawn.")
 
-    def test_without_its_webassembly_the_words_and_the_serve_command(self):
+    def test_without_a_report_line_the_words_say_what_failed_and_what_to_do(self):
+        # The case, what the page names as failed, what its sentence says.
+        cases = [
+            ("missing", "load", ["trevane2.wasm, is missing on the server", SERVE_COMMAND]),
+            ("aborted", "aborted", ["The program stopped on an error in the browser",
+                                    ABORT_REASON]),
+        ]
         for engine in ENGINES:
-            with self.subTest(engine=engine):
-                run = seen(engine, "missing")
-                words = run["words"]
-                self.assertEqual((words["state"], words["problem"]), ("failed", "load"))
-                self.assertIn("trevane2.wasm, is missing on the server", words["sentence"])
-                self.assertIn(SERVE_COMMAND, words["sentence"])
-                self.assertEqual((run["shown"], run["status"]), ("", None))
-
-    def test_aborted_while_drawing_the_words_and_what_the_runtime_said(self):
-        for engine in ENGINES:
-            with self.subTest(engine=engine):
-                run = seen(engine, "aborted")
-                words = run["words"]
-                self.assertEqual((words["state"], words["problem"]), ("failed", "aborted"))
-                self.assertIn("The program stopped on an error in the browser", words["sentence"])
-                self.assertIn(ABORT_REASON, words["sentence"])
-                self.assertEqual(words["status"], "Stopped: the picture cannot be drawn.")
-                self.assertEqual((run["shown"], run["status"]), ("", None))
+            for kind, problem, phrases in cases:
+                with self.subTest(engine=engine, case=kind):
+                    run = seen(engine, kind)
+                    words = run["words"]
+                    self.assertEqual((words["state"], words["problem"]), ("failed", problem))
+                    for phrase in phrases:
+                        self.assertIn(phrase, words["sentence"])
+                    self.assertEqual(words["status"], "Stopped: the picture cannot be drawn.")
+                    self.assertEqual((run["shown"], run["status"]), ("", None))
 
     def test_opened_as_a_file_the_words_where_the_browser_blocks_it(self):
         # Chromium refuses a file page's fetch of its WebAssembly; Firefox
