@@ -10,16 +10,6 @@ std::string PixelName(int x, int y)
     return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
 }
 
-// As CSS writes it: #RRGGBB.
-std::string ColourName(std::uint32_t rgb)
-{
-    const char* const digits = "0123456789ABCDEF";
-    std::string name = "#";
-    for (int shift = 20; shift >= 0; shift -= 4)
-        name += digits[(rgb >> shift) & 0xF];
-    return name;
-}
-
 int OtherColourCount(const CPicture& picture)
 {
     int count = 0;
@@ -85,7 +75,7 @@ int CKochPrefixes::MatchingLeafCount(const CPicture& picture, std::string& why) 
             atMostPixel = i;
         } else if (rgb != CPicture::white && rgb != CPicture::black) {
             const int others = OtherColourCount(picture) - 1;
-            why = "pixel " + PixelName(i % width, i / width) + " is " + ColourName(rgb) +
+            why = "pixel " + PixelName(i % width, i / width) + " is " + CPicture::Hex(rgb) +
                   ", neither black nor white, as are " + std::to_string(others) + " more";
             return -1;
         }

@@ -18,16 +18,12 @@ bool CPicture::operator==(const CPicture& other) const
     return width == other.width && height == other.height && pixels == other.pixels;
 }
 
-namespace {
-
-std::string Hex(std::uint32_t rgb)
+std::string CPicture::Hex(std::uint32_t rgb)
 {
     std::ostringstream text;
     text << "0x" << std::hex << std::uppercase << std::setw(6) << std::setfill('0') << rgb;
     return text.str();
 }
-
-}  // namespace
 
 std::string CPicture::DescribeDifference(const CPicture& expected) const
 {

@@ -22,6 +22,9 @@ public:
     bool operator==(const CPicture& other) const;
     bool operator!=(const CPicture& other) const { return !(*this == other); }
 
+    // A colour as the messages about pictures write it: 0xRRGGBB.
+    static std::string Hex(std::uint32_t rgb);
+
     // Empty when this picture equals expected; otherwise what differs: the
     // sizes, or the first wrong pixel in reading order, with the colour
     // expected there and the one found.
