@@ -8,10 +8,10 @@
 # WebAssembly, and runs tests/web/browser_test.py on them in a headless
 # Chromium and in Firefox ESR (through Marionette, in a private Xvfb): the
 # finished canvas against tests/data/koch.pbm at device pixel ratios 1, 1.5,
-# 2, 3 and on a phone, the frames of the animation, its pauses, the page's
-# status line, and the page's words without WebGL (with the report line and
-# status 1), without its WebAssembly and opened as a file. The SDL2 build is
-# cached (scripts/lib/sdl2_build.sh).
+# 2, 3 and on a phone, the frames of the animation, the canvas's place, its
+# pauses, the page's status line, and the page's words without WebGL (with the
+# report line and status 1), without its WebAssembly, opened as a file and
+# when the runtime aborts. The SDL2 build is cached (scripts/lib/sdl2_build.sh).
 . "$TREVANE_ROOT/scripts/lib/sdl2_build.sh"
 
 TREVANE_WEB_PACKAGES="emscripten chromium chromium-driver python3-selenium firefox-esr xvfb python3-pil dpkg-dev"
@@ -82,7 +82,7 @@ web_jobs() {
 }
 
 web_run_browser_tests() {
-    say "running the installed page in Chromium and Firefox (about 2 minutes: 10 whole animations, 5 at a time)"
+    say "running the installed page in Chromium and Firefox (about 2 minutes: 14 whole animations, 5 at a time)"
     local log=$web_out/browser_test.log
     rm -rf "$web_out"
     mkdir -p "$web_out"

@@ -154,7 +154,7 @@ class BrowserPage:
         pixels."""
         raise NotImplementedError
 
-    def canvas_png(self):
+    def canvas_png(self, box=None):
         """The canvas as the browser composites it, in device pixels.
         (Reading the canvas from script gives black: the program's WebGL
         context keeps no drawing buffer after a frame is shown.)
@@ -166,15 +166,22 @@ class BrowserPage:
         when started at 2. So the cut is made where the page's background
         surrounds it, within a device pixel of its box. (The drivers' own
         screenshots of an element miss too: Firefox's is the box's size
-        rounded down, 1279 device pixels for a canvas 1280 wide at 1.5.)"""
-        box = self.script("""
-            const box = document.getElementById('canvas').getBoundingClientRect();
-            return [box.left, box.top, box.right, box.bottom].map(
-                edge => Math.round(edge * devicePixelRatio));""")
+        rounded down, 1279 device pixels for a canvas 1280 wide at 1.5.)
+
+        box is canvas_box(), where the caller has read it already."""
+        box = box or self.canvas_box()
         shot = Image.open(io.BytesIO(self.viewport_png())).convert("RGB")
         cut = io.BytesIO()
         shot.crop(_where_drawn(shot, box)).save(cut, "PNG")
         return cut.getvalue()
+
+    def canvas_box(self):
+        """Where the window shows the canvas: its left, top, right and bottom
+        edges in device pixels, each rounded to a whole one."""
+        return self.script("""
+            const box = document.getElementById('canvas').getBoundingClientRect();
+            return [box.left, box.top, box.right, box.bottom].map(
+                edge => Math.round(edge * devicePixelRatio));""")
 
     def console_messages(self):
         """Every console message of the page so far."""
@@ -223,13 +230,6 @@ class BrowserPage:
                     problem: body.dataset.problem || null,
                     sentence: problem.hidden ? null : problem.textContent,
                     scale: Number(body.dataset.canvasScale)};""")
-
-    def canvas_box(self):
-        """Where the canvas lies in the page: left, top, width and height in
-        CSS pixels."""
-        return self.script("""
-            const box = document.getElementById('canvas').getBoundingClientRect();
-            return [box.left + scrollX, box.top + scrollY, box.width, box.height];""")
 
     def fetched(self):
         """Every address the page fetched, the page itself first."""

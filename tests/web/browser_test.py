@@ -7,7 +7,7 @@ runtime aborts while the curve is drawn.
 
 Every case is a table over the engines (browser_page.engines()). The page
 loads are independent and run side by side (TREVANE_WEB_JOBS at a time,
-default 5) before the tests read what each saw; six loads of each engine
+default 5) before the tests read what each saw; seven loads of each engine
 wait for the whole animation.
 
 Run by scripts/platforms/web.sh, which builds what these read from the
@@ -85,6 +85,10 @@ def open_page(engine, url, **options):
     return ENGINES[engine](url, **options)
 
 
+def wait_until_drawing(page):
+    page.wait_for(lambda: page.words()["state"] == "drawing", START_LIMIT_S, "drawing")
+
+
 def wait_for_the_end(page):
     page.wait_for(lambda: page.ended_pause_count() >= LEAF_COUNT, ANIMATION_LIMIT_S,
                   "end of the 1024th pause")
@@ -100,17 +104,18 @@ def animation_run(engine):
     try:
         page = open_page(engine, server.origin + "/index.html")
         try:
-            def take_frame():
-                seen["frames"].append(write(folder, "frame-%04d.png" % len(seen["frames"]),
-                                            page.canvas_png()))
+            def take_frame(name):
+                box = page.canvas_box()
+                seen["boxes"].append(box)
+                seen["frames"].append(write(folder, name, page.canvas_png(box)))
                 seen["words"].append(page.words())
-                seen["boxes"].append(page.canvas_box())
+
+            def take_frame_until_the_end():
+                take_frame("frame-%04d.png" % len(seen["frames"]))
                 return page.ended_pause_count() >= LEAF_COUNT
-            page.wait_for(take_frame, ANIMATION_LIMIT_S, "end of the 1024th pause")
-            seen["finished"] = write(folder, "finished.png", page.canvas_png())
-            seen["frames"].append(seen["finished"])
-            seen["words"].append(page.words())
-            seen["boxes"].append(page.canvas_box())
+            page.wait_for(take_frame_until_the_end, ANIMATION_LIMIT_S, "end of the 1024th pause")
+            take_frame("finished.png")
+            seen["finished"] = seen["frames"][-1]
             seen["timeouts"] = page.timeouts()
             seen["title"] = page.title()
             seen["fetched"] = page.fetched()
@@ -131,8 +136,7 @@ def scale_run(engine, name, viewport):
         page = open_page(engine, server.origin + "/index.html", viewport=viewport)
         try:
             if name in RATIO_CHANGES or name in GROWS:
-                page.wait_for(lambda: page.words()["state"] == "drawing", START_LIMIT_S,
-                              "drawing")
+                wait_until_drawing(page)
             if name in RATIO_CHANGES:
                 page.set_ratio(RATIO_CHANGES[name])
             if name in GROWS:
@@ -173,8 +177,7 @@ def failure_run(engine, kind):
                 # The runtime's own abort, the one it calls on a fatal error
                 # of its own (memory it cannot grow, a broken sleep); it
                 # throws once it has told the page, so the call is caught.
-                page.wait_for(lambda: page.words()["state"] == "drawing", START_LIMIT_S,
-                              "drawing")
+                wait_until_drawing(page)
                 page.script("try { abort(%s); } catch (error) {}" % json.dumps(ABORT_REASON))
             ends = ("failed",) if kind == "aborted" else ("failed", "drawing")
             page.wait_for(lambda: page.words()["state"] in ends and
