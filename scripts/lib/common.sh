@@ -69,9 +69,12 @@ need_packages() {
     say "installing Debian packages${sudo:+ through sudo}: ${missing[*]} (apt-get's output: ${log#"$TREVANE_ROOT"/})"
     # sudo asks for the password on the terminal before the output goes to the log.
     [ ${#sudo[@]} -eq 0 ] || sudo -v || return 1
+    # Two runs side by side (the platform targets, two checkouts) may install
+    # at once: wait for the other's dpkg lock instead of failing at once.
+    local wait_lock=(-o DPkg::Lock::Timeout=900)
     if ! {
-        "${sudo[@]}" apt-get update &&
-            "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
+        "${sudo[@]}" apt-get "${wait_lock[@]}" update &&
+            "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "${wait_lock[@]}" install -y "${missing[@]}"
     } >"$log" 2>&1 </dev/null; then
         tail -n 20 "$log" >&2
         printf 'Could not install: %s (the end of apt-get'"'"'s output is above; all of it is in %s)\n' \
