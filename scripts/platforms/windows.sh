@@ -273,8 +273,9 @@ windows_check_resources() {
         { windows_failure="trevane2.exe's manifest declares no DPI awareness"; return 1; }
 }
 
-# The installer's version resource, and its licence page: the MIT text of
-# LICENSE, with Windows' line ends, as in the zip and the installed folder.
+# The installer's version resource, its licence page (the MIT text of
+# LICENSE, with Windows' line ends, as in the zip and the installed folder)
+# and its finish page's box that starts the program.
 windows_check_installer() {
     say "checking the installer's version resource and licence page"
     local script numbers installer=$TREVANE_ROOT/$windows_build/$windows_package.exe
@@ -291,6 +292,13 @@ windows_check_installer() {
         "$TREVANE_ROOT/$windows_build/_CPack_Packages/win64/NSIS/project.nsi")
     [ -n "$page" ] && cmp -s "$page" "$windows_out/LICENSE.txt" ||
         { windows_failure="the installer's licence page is not LICENSE ('$page')"; return 1; }
+    # The finish page's box, as CPack's script gives it to makensis.
+    # shellcheck disable=SC2016 # $INSTDIR is NSIS's
+    grep -qF '!define MUI_FINISHPAGE_RUN "$INSTDIR\trevane2.exe"' \
+        "$TREVANE_ROOT/$windows_build/_CPack_Packages/win64/NSIS/project.nsi" &&
+        grep -qF '!define MUI_FINISHPAGE_RUN_TEXT "Run Trevane 2"' \
+            "$TREVANE_ROOT/$windows_build/_CPack_Packages/win64/NSIS/project.nsi" ||
+        { windows_failure="the installer's finish page has no box \"Run Trevane 2\""; return 1; }
 }
 
 # SDL_Init fails on an unknown video driver: the report line is the native
