@@ -13,6 +13,7 @@
 #include "platform/quit_signals.h"
 #include "platform/renderer_choice.h"
 #include "platform/wayland_watch.h"
+#include "platform/windows_dpi_stretch.h"
 
 CSDL sdl;
 
@@ -41,6 +42,7 @@ int CSDL::Init(Uint32 flags)
     IgnoreBrokenPipes();
     CatchQuitSignals();
     NameTheProgram();
+    AvoidWindowsDpiStretch();
     const int result = SDL_Init(flags);
     if (result != 0)
         Error("CSDL::Init");
