@@ -1,14 +1,19 @@
 """The program's web build in real browsers, Chromium and Firefox, as a
 visitor sees it: the page and its words, the animation frame by frame, its
 pace, the finished picture at device pixel ratios 1, 1.5, 2 and 3 and on a
-phone, and what the page says when the browser offers no WebGL, when the
-WebAssembly is missing, when the page is opened as a file and when the
-runtime aborts while the curve is drawn.
+phone, and whole and exact in a table of windows (WINDOWS); what the page
+announces and its accessibility tree; reduced motion and its start button,
+by keyboard; how much has arrived while it loads; and what the page says
+when the browser offers no WebGL or no JavaScript, when its files are
+missing or answered by a page of HTML, when the page is opened as a file,
+and when the program stops while the curve is drawn (CAUSES: an abort, a
+trap, an uncaught error or rejection, a lost WebGL context, a stall).
 
 Every case is a table over the engines (browser_page.engines()). The page
 loads are independent and run side by side (TREVANE_WEB_JOBS at a time,
-default 5) before the tests read what each saw; seven loads of each engine
-wait for the whole animation.
+default 5) before the tests read what each saw; eight loads of each engine
+wait for the whole animation, and the window table's make the pauses short
+(PageServer's fast).
 
 Run by scripts/platforms/web.sh, which builds what these read from the
 environment:
@@ -463,6 +468,9 @@ class AnimationRun(unittest.TestCase):
                 self.assertEqual(words[-1]["state"], "finished")
                 self.assertEqual(words[-1]["status"], "Finished: all 1024 segments are drawn.")
                 self.assertEqual((words[-1]["count"], words[-1]["max"]), (LEAF_COUNT, LEAF_COUNT))
+                # The canvas's text alternative follows, in either engine.
+                self.assertIn("being drawn", drawing[-1]["label"])
+                self.assertIn("finished Koch curve", words[-1]["label"])
                 self.assertEqual([w for w in words if w["problem"] is not None], [])
 
     def test_finished_is_said_only_over_the_finished_curve(self):
