@@ -8,10 +8,15 @@
 # WebAssembly, and runs tests/web/browser_test.py on them in a headless
 # Chromium and in Firefox ESR (through Marionette, in a private Xvfb): the
 # finished canvas against tests/data/koch.pbm at device pixel ratios 1, 1.5,
-# 2, 3 and on a phone, the frames of the animation, the canvas's place, its
-# pauses, the page's status line, and the page's words without WebGL (with the
-# report line and status 1), without its WebAssembly, opened as a file and
-# when the runtime aborts. The SDL2 build is cached (scripts/lib/sdl2_build.sh).
+# 2, 3 and on a phone, and whole in a table of laptop, desktop (zoomed) and
+# phone windows; the frames of the animation, the canvas's place, its pauses,
+# the page's status line and meter, what it announces, its accessibility tree
+# (Chromium), reduced motion with its start button, the loading meter, and
+# the page's words without WebGL (with the report line and status 1), without
+# its files or with a page of HTML for them, opened as a file, without
+# JavaScript, on an abort, a trap, an uncaught error or rejection, a lost WebGL
+# context and a program that stops drawing. The SDL2 build is cached
+# (scripts/lib/sdl2_build.sh).
 . "$TREVANE_ROOT/scripts/lib/sdl2_build.sh"
 
 TREVANE_WEB_PACKAGES="emscripten chromium chromium-driver python3-selenium firefox-esr xvfb python3-pil dpkg-dev"
@@ -82,7 +87,7 @@ web_jobs() {
 }
 
 web_run_browser_tests() {
-    say "running the installed page in Chromium and Firefox (about 2 minutes: 14 whole animations, 5 at a time)"
+    say "running the installed page in Chromium and Firefox (about 3 minutes: 16 whole animations and 50 short loads, 5 at a time)"
     local log=$web_out/browser_test.log
     rm -rf "$web_out"
     mkdir -p "$web_out"
@@ -114,8 +119,11 @@ platform_web() {
     web_failure="stopped; see the lines above"
     if web_build_tools && web_build_page && web_run_browser_tests; then
         platform_result PASS "$web_tests browser tests, each in Chromium and Firefox: canvas = koch.pbm\
- at ratios 1, 1.5, 2, 3, 1 then 2, a phone, and a scrollbar come late, every frame the curve to a leaf, the canvas unmoved,\
- >= 20.48 s, one turn per pause, drawing then finished; words without WebGL (report line, 1), wasm or server, on an abort; $web_sizes"
+ at ratios 1, 1.5, 2, 3, 1 then 2, a phone, and a scrollbar come late, and whole in 9 windows (laptops, zoom, phones),\
+ every frame the curve to a leaf, the canvas unmoved, >= 20.48 s, one turn per pause, drawing then finished over the\
+ finished curve, 2 announcements, the AX tree, reduced motion's start button, loading counted; failed with its words\
+ without WebGL (report line, 1), files, JavaScript, as a file, on an abort, a trap, an error, a rejection, a lost\
+ context, a stall; $web_sizes"
     else
         platform_result FAIL "$web_failure"
     fi

@@ -41,18 +41,40 @@ window.trevaneTimeouts = [];
     return setTimeoutNative.call(window, function () {
       timeout[1] = performance.now();
       return callback.apply(this, arguments);
-    }, delay, ...rest);
+    }, window.trevaneFastPauses && delay === %(pause)d ? 0 : delay, ...rest);
   };
 })();
 """
 
+# Every change of the text of a live region (role status, alert or log, or
+# aria-live), as a screen reader would be told it: the texts in order.
+TRACE_ANNOUNCEMENTS = """
+window.trevaneAnnounced = [];
+document.addEventListener("DOMContentLoaded", function () {
+  const regions = () => document.querySelectorAll(
+    "[role=status], [role=alert], [role=log], [aria-live]");
+  const last = new Map();
+  regions().forEach(region => last.set(region, region.textContent));
+  new MutationObserver(function () {
+    regions().forEach(function (region) {
+      if (last.get(region) !== region.textContent) {
+        last.set(region, region.textContent);
+        window.trevaneAnnounced.push(region.textContent);
+      }
+    });
+  }).observe(document.body, {subtree: true, childList: true, characterData: true});
+});
+"""
+
 
 class _PageHandler(http.server.SimpleHTTPRequestHandler):
-    """The folder's files, index.html with the trace first in its head, and
-    a 404 for each name in missing."""
+    """The folder's files, index.html with the traces first in its head; a
+    404 for each name in missing, a page of HTML with status 200 for each
+    name in html_for (a host's answer for a file it does not have), and the
+    names in slow sent at SLOW_BYTES_PER_S."""
 
-    def __init__(self, *arguments, missing=(), **options):
-        self.missing = missing
+    def __init__(self, *arguments, missing=(), html_for=(), slow=(), fast=False, **options):
+        self.missing, self.html_for, self.slow, self.fast = missing, html_for, slow, fast
         super().__init__(*arguments, **options)
 
     def do_GET(self):
@@ -60,32 +82,62 @@ class _PageHandler(http.server.SimpleHTTPRequestHandler):
         if name in self.missing:
             self.send_error(404)
             return
+        if name in self.html_for:
+            self._send(b"<!doctype html><title>Not here</title><p>This site has no such page.",
+                       "text/html; charset=utf-8")
+            return
+        if name in self.slow:
+            with open(os.path.join(self.directory, name), "rb") as file:
+                self._send(file.read(), self.guess_type(name), slow=True)
+            return
         if name != "index.html":
             super().do_GET()
             return
+        trace = TRACE_TIMEOUTS % {"pause": PAUSE_MS} + TRACE_ANNOUNCEMENTS
+        if self.fast:
+            trace = "window.trevaneFastPauses = true;\n" + trace
         with open(os.path.join(self.directory, name), "rb") as page:
             body = page.read().replace(b"<head>", b"<head>\n<script>%s</script>"
-                                       % TRACE_TIMEOUTS.encode(), 1)
+                                       % trace.encode(), 1)
+        self._send(body, "text/html; charset=utf-8")
+
+    def _send(self, body, kind, slow=False):
         self.send_response(200)
-        self.send_header("Content-Type", "text/html; charset=utf-8")
+        self.send_header("Content-Type", kind)
         self.send_header("Content-Length", str(len(body)))
         self.end_headers()
-        self.wfile.write(body)
+        if not slow:
+            self.wfile.write(body)
+            return
+        step = SLOW_BYTES_PER_S // 10
+        for start in range(0, len(body), step):
+            self.wfile.write(body[start:start + step])
+            self.wfile.flush()
+            time.sleep(0.1)
 
     def log_message(self, *arguments):
         pass
 
 
-class PageServer:
-    """Serves one folder on 127.0.0.1, on a port the system picks; the names
-    in missing are answered 404, as a server without them would."""
+# How fast a slow file arrives: the WebAssembly (865 KB) in about four
+# seconds.
+SLOW_BYTES_PER_S = 200 * 1024
 
-    def __init__(self, folder, missing=()):
-        handler = functools.partial(_PageHandler, directory=folder, missing=tuple(missing))
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+
+class PageServer:
+    """Serves one folder on host (127.0.0.1 unless told; any address of the
+    loopback range), on a port the system picks; see _PageHandler for
+    missing, html_for and slow. fast makes each of the program's 20 ms pauses
+    a timeout of 0 (still traced as 20 ms), for runs that look at the
+    finished picture only."""
+
+    def __init__(self, folder, missing=(), html_for=(), slow=(), fast=False, host="127.0.0.1"):
+        handler = functools.partial(_PageHandler, directory=folder, missing=tuple(missing),
+                                    html_for=tuple(html_for), slow=tuple(slow), fast=fast)
+        self.server = http.server.ThreadingHTTPServer((host, 0), handler)
         self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
         self.thread.start()
-        self.origin = "http://127.0.0.1:%d" % self.server.server_port
+        self.origin = "http://%s:%d" % (host, self.server.server_port)
 
     def close(self):
         self.server.shutdown()
@@ -95,10 +147,17 @@ class PageServer:
 class Viewport:
     """The window a page is shown in: its size in CSS pixels, the device
     pixel ratio, and whether it is a phone's (which lays a page out by its
-    viewport meta, and at 980 px without one)."""
+    viewport meta, and at 980 px without one).
 
-    def __init__(self, width=800, height=900, ratio=1, phone=False):
+    A page zoom is a ratio too: 1920 x 1080 at 150 % gives the page what
+    1280 x 720 at ratio 1.5 does (innerWidth, devicePixelRatio and the
+    resolution media query), so the tests ask for that."""
+
+    def __init__(self, width=800, height=900, ratio=1, phone=False, inner=False):
         self.width, self.height, self.ratio, self.phone = width, height, ratio, phone
+        # inner: the size is the page's viewport itself, not a window's
+        # (headless Chromium's window of 768 px shows 625 px of page).
+        self.inner = inner or phone
 
     def __repr__(self):
         return "%dx%d at %g%s" % (self.width, self.height, self.ratio,
@@ -140,8 +199,12 @@ def _colours(picture, strip):
 
 class BrowserPage:
     """One browser showing the program's page. Each engine gives script(),
-    viewport_png(), console_messages(), set_ratio(), close() and
-    browser_processes(); the rest is read from the page alike."""
+    viewport_png(), console_messages(), set_ratio(), press_keys(), close()
+    and browser_processes(); the rest is read from the page alike.
+
+    Each engine's page takes the url and the options webgl (False: none
+    offered), viewport (a Viewport), javascript (False: switched off) and
+    reduced_motion (True: prefers-reduced-motion is reduce)."""
 
     frozen = False
 
@@ -221,15 +284,54 @@ class BrowserPage:
         return None if status is None else int(status)
 
     def words(self):
-        """What the page says of the run: its state (loading, drawing,
+        """What the page says of the run: its state (loading, ready, drawing,
         finished, failed), the status line, what failed and the sentence on
-        it, and the whole number of device pixels a canvas pixel takes."""
+        it, the whole number of device pixels a canvas pixel takes, the
+        meter's value and maximum and its words, and the canvas's text
+        alternative."""
         return self.script("""
             const body = document.body, problem = document.getElementById('problem');
+            const meter = document.getElementById('meter');
             return {state: body.dataset.state, status: document.getElementById('status').textContent,
                     problem: body.dataset.problem || null,
                     sentence: problem.hidden ? null : problem.textContent,
-                    scale: Number(body.dataset.canvasScale)};""")
+                    scale: Number(body.dataset.canvasScale),
+                    count: meter.hasAttribute('value') ? meter.value : null, max: meter.max,
+                    counted: document.getElementById('count').textContent,
+                    label: document.getElementById('canvas').getAttribute('aria-label')};""")
+
+    def layout(self):
+        """Where the page lies in its window, in CSS pixels: the viewport,
+        how far the page reaches (scrollWidth, scrollHeight), the canvas's
+        box and the box of the words beside or above it (#top), and which
+        layout the page chose."""
+        return self.script("""
+            const box = element => {
+                const rect = document.getElementById(element).getBoundingClientRect();
+                return {left: rect.left, top: rect.top, right: rect.right, bottom: rect.bottom};
+            };
+            const root = document.documentElement;
+            return {width: innerWidth, height: innerHeight, ratio: devicePixelRatio,
+                    seenWidth: root.clientWidth, seenHeight: root.clientHeight,
+                    scrolled: root.scrollWidth, room: document.body.clientWidth,
+                    canvas: box('canvas'), words: box('top'), chosen: document.body.dataset.layout};""")
+
+    def announced(self):
+        """Each change of a live region's text, in order."""
+        return self.script("return window.trevaneAnnounced")
+
+    def press_keys(self, *keys):
+        """Presses and lets go of each key in turn, as a keyboard does (keys
+        are WebDriver's: "\\ue004" is Tab, "\\ue007" Enter)."""
+        raise NotImplementedError
+
+    def focus_ring(self):
+        """The focused element's id and its outline as drawn: style and
+        width in CSS pixels."""
+        return self.script("""
+            const focused = document.activeElement, style = getComputedStyle(focused);
+            return {id: focused.id, outline: style.outlineStyle,
+                    width: parseFloat(style.outlineWidth)};""")
 
     def fetched(self):
         """Every address the page fetched, the page itself first."""

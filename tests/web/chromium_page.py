@@ -7,6 +7,7 @@ import signal
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.remote.remote_connection import RemoteConnection
 
 from browser_page import COMMAND_LIMIT_S, BrowserPage, Viewport, descendants
@@ -17,7 +18,7 @@ class ChromiumPage(BrowserPage):
 
     name = "Chromium"
 
-    def __init__(self, url, webgl=True, viewport=None):
+    def __init__(self, url, webgl=True, viewport=None, javascript=True, reduced_motion=False):
         viewport = viewport or Viewport()
         options = webdriver.ChromeOptions()
         options.binary_location = os.environ.get("TREVANE_CHROMIUM", "/usr/bin/chromium")
@@ -39,12 +40,20 @@ class ChromiumPage(BrowserPage):
         self.driver = webdriver.Chrome(service=service, options=options)
         self.console = []
         try:
-            if viewport.phone:
-                # A phone's screen: its layout honours the viewport meta, and
-                # without one lays the page out 980 px wide.
+            if viewport.inner:
+                # The page's viewport itself; a phone's screen (mobile)
+                # honours the viewport meta, and without one lays the page
+                # out 980 px wide.
                 self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
                     "width": viewport.width, "height": viewport.height,
-                    "deviceScaleFactor": viewport.ratio, "mobile": True})
+                    "deviceScaleFactor": viewport.ratio, "mobile": viewport.phone})
+            if not javascript:
+                # The page's scripts only: the driver's own still run.
+                self.driver.execute_cdp_cmd("Emulation.setScriptExecutionDisabled",
+                                            {"value": True})
+            if reduced_motion:
+                self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+                    "features": [{"name": "prefers-reduced-motion", "value": "reduce"}]})
             self.driver.get(url)
         except Exception as error:
             self.frozen = True
@@ -56,6 +65,29 @@ class ChromiumPage(BrowserPage):
 
     def viewport_png(self):
         return self.driver.get_screenshot_as_png()
+
+    def press_keys(self, *keys):
+        actions = ActionChains(self.driver)
+        for key in keys:
+            actions.key_down(key).key_up(key)
+        actions.perform()
+
+    def accessibility_tree(self):
+        """Chromium's accessibility tree of the page, as a screen reader is
+        given it: {role, name, value, live, hidden} for each node that is
+        not ignored."""
+        nodes = self.driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
+        found = []
+        for node in nodes:
+            if node.get("ignored"):
+                continue
+            properties = {entry["name"]: entry["value"].get("value")
+                          for entry in node.get("properties", [])}
+            found.append({"role": node.get("role", {}).get("value"),
+                          "name": node.get("name", {}).get("value"),
+                          "value": node.get("value", {}).get("value"),
+                          "live": properties.get("live")})
+        return found
 
     def set_ratio(self, ratio):
         # Sizes of 0 keep the window's own.

@@ -75,8 +75,10 @@ class Marionette:
         self.socket.close()
 
 
-def _preferences(viewport, webgl):
+def _preferences(viewport, webgl, javascript, reduced_motion):
     preferences = {
+        "javascript.enabled": javascript,
+        "ui.prefersReducedMotion": 1 if reduced_motion else 0,
         "marionette.port": 0,
         "layout.css.devPixelsPerPx": "%g" % viewport.ratio,
         # A phone's layout: the viewport meta is honoured (980 px without one).
@@ -110,13 +112,13 @@ class FirefoxPage(BrowserPage):
 
     name = "Firefox"
 
-    def __init__(self, url, webgl=True, viewport=None):
+    def __init__(self, url, webgl=True, viewport=None, javascript=True, reduced_motion=False):
         viewport = viewport or Viewport()
         self.profile = tempfile.mkdtemp(prefix="trevane-firefox-")
         self.xvfb = self.firefox = self.marionette = None
         try:
             with open(os.path.join(self.profile, "user.js"), "w") as prefs:
-                prefs.write(_preferences(viewport, webgl))
+                prefs.write(_preferences(viewport, webgl, javascript, reduced_motion))
             # Firefox's window is at least 500 CSS pixels wide; a phone's is
             # narrower. The profile's own style sheet for the browser's
             # window lifts that floor.
@@ -168,6 +170,14 @@ class FirefoxPage(BrowserPage):
         finally:
             self.marionette.command("Marionette:SetContext", {"value": "content"})
         self._size_window()
+
+    def press_keys(self, *keys):
+        actions = []
+        for key in keys:
+            actions += [{"type": "keyDown", "value": key}, {"type": "keyUp", "value": key}]
+        self.marionette.command("WebDriver:PerformActions", {"actions": [
+            {"type": "key", "id": "keyboard", "actions": actions}]})
+        self.marionette.command("WebDriver:ReleaseActions")
 
     def _start_xvfb(self, width, height):
         reading, writing = os.pipe()
