@@ -10,6 +10,9 @@ TREVANE_CHECK_PACKAGES="git clang-format clang-tidy shellcheck"
 TREVANE_SCREENSHOT_PACKAGES="webp"
 TREVANE_ICON_PACKAGES="imagemagick"
 TREVANE_PACKAGE_PACKAGES="g++ cmake libsdl2-dev dpkg-dev file"
+# The RPM (scripts/package-rpm): rpmbuild, and rpm's queries and rpmlint for
+# scripts/test-rpm.
+TREVANE_RPM_PACKAGES="rpm rpmlint"
 # gnuplot draws the frame intervals' picture.
 TREVANE_BENCH_PACKAGES="libbenchmark-dev xvfb libx11-dev libxtst-dev libxdamage-dev libpng-dev libgl1-mesa-dri gnuplot-nox"
 # scripts/test-platforms: the Clang target, and the arm64 cross build with its
