@@ -10,6 +10,9 @@ TREVANE_CHECK_PACKAGES="git clang-format clang-tidy shellcheck"
 TREVANE_SCREENSHOT_PACKAGES="webp"
 TREVANE_ICON_PACKAGES="imagemagick"
 TREVANE_PACKAGE_PACKAGES="g++ cmake libsdl2-dev dpkg-dev file"
+# The RPM (scripts/package-rpm): rpmbuild, and rpm's queries and rpmlint for
+# scripts/test-rpm.
+TREVANE_RPM_PACKAGES="rpm rpmlint"
 # gnuplot draws the frame intervals' picture.
 TREVANE_BENCH_PACKAGES="libbenchmark-dev xvfb libx11-dev libxtst-dev libxdamage-dev libpng-dev libgl1-mesa-dri gnuplot-nox"
 # scripts/test-platforms: the Clang target, and the arm64 cross build with its
@@ -19,7 +22,12 @@ TREVANE_ARM64_PACKAGES="g++-aarch64-linux-gnu qemu-user mmdebstrap cmake"
 # The other cross builds of scripts/lib/foreign_linux.sh, the same way.
 TREVANE_ARMHF_PACKAGES="g++-arm-linux-gnueabihf qemu-user mmdebstrap cmake"
 TREVANE_S390X_PACKAGES="g++-s390x-linux-gnu qemu-user mmdebstrap cmake"
-TREVANE_RISCV64_PACKAGES="g++-riscv64-linux-gnu qemu-user mmdebstrap cmake"
+TREVANE_ARMEL_PACKAGES="g++-arm-linux-gnueabi qemu-user mmdebstrap cmake"
+TREVANE_PPC64EL_PACKAGES="g++-powerpc64le-linux-gnu qemu-user mmdebstrap cmake"
+TREVANE_MIPS64EL_PACKAGES="g++-mips64el-linux-gnuabi64 qemu-user mmdebstrap cmake"
+# riscv64 builds in a Debian 13 root with that release's cross compiler: the
+# host runs only the picture, under its own qemu-user.
+TREVANE_RISCV64_PACKAGES="qemu-user mmdebstrap cmake"
 # The Windows target of scripts/test-platforms: the cross compiler, wine, and
 # dpkg-source for Debian's SDL2 source package, makensis for the installer and unzip.
 TREVANE_WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev xvfb nsis unzip"

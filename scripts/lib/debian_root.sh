@@ -115,7 +115,9 @@ debian_suite_root() {
     packages=${packages% }
     roots=$(trevane_cache_dir)/roots
     local name
-    name=$suite-$arch-$(cache_key "$suite" "$arch" "$packages")
+    # ARCH may name more than one (amd64,riscv64): the folder's name has no
+    # comma, which overlayfs would read as the end of its lowerdir option.
+    name=$suite-${arch//,/+}-$(cache_key "$suite" "$arch" "$packages")
     local root=$roots/$name
     if [ -d "$root" ]; then
         say "reusing the Debian $suite $arch root $root" >&2

@@ -1,10 +1,12 @@
-# Sourced by scripts/test-platforms: defines platform_riscv64 (by hand only).
+# Sourced by scripts/test-platforms: defines platform_riscv64.
 #
-# 64-bit RISC-V: a cross build with g++-riscv64-linux-gnu against a riscv64
-# Debian trixie root (Debian 13 is the first release with riscv64); the
-# in-process suite and the picture under qemu-riscv64, and a
-# -ffp-contract=fast build must fail the vector tests. All of it is
-# scripts/lib/foreign_linux.sh's.
+# 64-bit RISC-V: a cross build with Debian 13's g++-riscv64-linux-gnu in a
+# Debian 13 (trixie) root of the host's architecture that holds riscv64's
+# libraries too (Debian 13 is riscv64's first release, and bookworm's cross
+# linker crashes on trixie's libraries); the in-process suite there under
+# qemu-riscv64 -cpu rv64, the picture under the host's qemu-riscv64, no fmadd.s
+# in the program, and a -ffp-contract=fast build must fuse and fail the vector
+# tests. All of it is scripts/lib/foreign_linux.sh's.
 
 . "$TREVANE_ROOT/scripts/lib/foreign_linux.sh"
 
