@@ -66,8 +66,7 @@ bool CChildProcess::PrepareSession(std::string& error)
     }
     if (environmentChanges.count("DBUS_SESSION_BUS_ADDRESS") == 0) {
         const std::string folder = runtimeFolder.empty() ? TemporaryFolder() : runtimeFolder;
-        environmentChanges["DBUS_SESSION_BUS_ADDRESS"] =
-            "unix:path=" + folder + "/no-session-bus";
+        environmentChanges["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + folder + "/no-session-bus";
     }
     return true;
 }
