@@ -278,3 +278,9 @@ shim::CCallAt shim::ReadCallAt(const char* variable, bool withRest)
         parsed.rest = end + 1;
     return parsed;
 }
+
+bool shim::IsTheCall(const CCallAt& at, const char* function, long& calls)
+{
+    ++calls;
+    return at.function == function && at.call == calls;
+}

@@ -34,6 +34,8 @@ struct CCallAt {
 // Reads the variable; one that is set but not in that form ends the process
 // with a line on standard error that names the form.
 CCallAt ReadCallAt(const char* variable, bool withRest);
+// Counts a call of function; true when it is the one that at names.
+bool IsTheCall(const CCallAt& at, const char* function, long& calls);
 
 // Counts the calls of one function; true on the call that must fail
 // (TREVANE_FAIL), after setting SDL's error text for it.

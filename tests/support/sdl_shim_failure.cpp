@@ -31,9 +31,7 @@ const shim::CCallAt& Injection()
 
 bool shim::FailThisCall(const char* function, long& calls)
 {
-    ++calls;
-    const shim::CCallAt& injection = Injection();
-    if (injection.function != function || injection.call != calls)
+    if (!IsTheCall(Injection(), function, calls))
         return false;
     SDL_SetError("injected failure of %s, call %ld", function, calls);
     return true;

@@ -17,14 +17,12 @@ const shim::CCallAt& Hold()
 
 bool shim::HoldThisCall(const char* function, long& calls)
 {
-    ++calls;
-    const shim::CCallAt& hold = Hold();
-    if (hold.function != function || hold.call != calls)
+    if (!IsTheCall(Hold(), function, calls))
         return false;
     Trace("hold %s %ld", function, calls);
     struct stat found;
     const timespec pause{0, 1000000};
-    while (stat(hold.rest.c_str(), &found) != 0)
+    while (stat(Hold().rest.c_str(), &found) != 0)
         nanosleep(&pause, nullptr);
     return true;
 }
