@@ -331,9 +331,15 @@ TEST_P(InitWithoutDisplay, RefusesOnlyAFallbackNobodyAskedFor)
         sdl.Init(SDL_INIT_TIMER | SDL_INIT_VIDEO);
         (void)std::fputs(SDL_GetCurrentVideoDriver(), stdout);
     });
+    // Where SDL itself refuses a display nobody asked for (SDL3 takes an
+    // empty SDL_VIDEODRIVER for a driver named ""), the report line gives
+    // its words.
+    const std::string expected = c.status == 0 || sdlDoes.initialised
+                                     ? c.output
+                                     : "Error in CSDL::Init : " + sdlDoes.driverOrError + "\n";
     EXPECT_TRUE(result.exited);
     EXPECT_EQ(result.status, c.status);
-    EXPECT_EQ(result.output, sdlDoes.ownOutput + c.output);
+    EXPECT_EQ(result.output, sdlDoes.ownOutput + expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sdl, InitWithoutDisplay, testing::ValuesIn(kDisplays),
