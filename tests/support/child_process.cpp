@@ -65,7 +65,9 @@ bool CChildProcess::PrepareSession(std::string& error)
         environmentChanges["XDG_RUNTIME_DIR"] = runtimeFolder;
     }
     if (environmentChanges.count("DBUS_SESSION_BUS_ADDRESS") == 0) {
-        const std::string folder = runtimeFolder.empty() ? TemporaryFolder() : runtimeFolder;
+        // In the child's runtime folder, where nothing else makes that socket.
+        const std::optional<std::string>& runtime = environmentChanges["XDG_RUNTIME_DIR"];
+        const std::string folder = runtime ? *runtime : TemporaryFolder();
         environmentChanges["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + folder + "/no-session-bus";
     }
     return true;
