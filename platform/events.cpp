@@ -96,7 +96,11 @@ void CEvents::CollapseMotion()
             if (batch[i].type != SDL_MOUSEMOTION || !motionNext)
                 batch[kept++] = batch[i];
         }
-        sdl.PeepEvents(batch, kept, SDL_ADDEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+        // A queue that refuses them back (full, or out of memory) would lose
+        // a quit request among them: it is taken here instead.
+        if (sdl.PeepEvents(batch, kept, SDL_ADDEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != kept)
+            for (int i = 0; i < kept; ++i)
+                quit = quit || batch[i].type == SDL_QUIT;
     }
 }
 

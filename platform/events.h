@@ -22,7 +22,9 @@ public:
     void Poll();
     // Moves the window system's events into SDL's queue and answers what
     // needs an answer at once (a window manager's ping); takes no event the
-    // program reads. What it would only drop goes at once, and each run of
+    // program reads, but for a quit request that SDL's queue refuses to take
+    // back, which sets quit instead of being lost. What it would only drop
+    // goes at once, and each run of
     // motion shrinks to its last event, so that the queue stays a few events
     // long however busy the pointer and the keyboard are: a close request or
     // SIGTERM always finds room.

@@ -75,6 +75,25 @@ TEST(DesktopEntry, OpenboxSeesOneWindowOfTheEntrysClassWithTheProgramsIcon)
     ASSERT_NO_FATAL_FAILURE(EndWithSigterm(run));
 }
 
+// A user who names the program's windows otherwise, for a desktop or a
+// window manager's rules of their own, does so with SDL_VIDEO_X11_WMCLASS:
+// that name wins over the entry's. SDL 2 gives it to both halves of
+// WM_CLASS, sdl2-compat to the class only.
+TEST(DesktopEntry, AUsersOwnWmClassWins)
+{
+    CProgramRun::Environment environment = ProgramEnvironment();
+    environment.emplace_back("SDL_VIDEO_X11_WMCLASS", "users-own-class");
+    CProgramRun run;
+    std::string error;
+    ASSERT_TRUE(run.Start(programPath, environment, error)) << error;
+    ASSERT_TRUE(run.WaitForWindow("Trevane 2", timeoutSeconds)) << NoWindowReason(run);
+    std::string instance;
+    std::string windowClass;
+    ASSERT_TRUE(run.client.GetClass(run.window, instance, windowClass)) << "no WM_CLASS";
+    EXPECT_EQ(windowClass, "users-own-class")
+        << "WM_CLASS is \"" << instance << "\", \"" << windowClass << "\"";
+}
+
 // libwayland writes every request of the program to its standard error
 // (WAYLAND_DEBUG=1), a line such as
 // [1234.567]  -> xdg_toplevel@24.set_app_id("org.trevane.Trevane2").

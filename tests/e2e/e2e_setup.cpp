@@ -71,7 +71,8 @@ void WaitForTracedCalls(CProgramRun& run, const std::string& tracePath, const st
     for (;;) {
         ASSERT_LT(run.program.SecondsSinceStart(), timeoutSeconds)
             << "the program never made " << count << " calls of " << function;
-        ASSERT_FALSE(run.program.Wait(0)) << "the program ended early: " << run.program.Output();
+        ASSERT_FALSE(run.program.Wait(0)) << "the program ended early: \"" << run.program.Output()
+                                          << "\"; standard error: " << run.program.ErrorOutput();
         CSdlTrace trace;
         std::string error;
         if (trace.Read(tracePath, error) && trace.Count(function) >= count)

@@ -5,11 +5,13 @@
 // before it connects, would only queue a quit request that nobody reads.
 #include <chrono>
 #include <csignal>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <string>
+#include <sys/syscall.h>
 #include <thread>
 
 #include "tests/e2e/e2e_setup.h"
-#include "tests/support/sdl_trace.h"
 
 namespace {
 
@@ -25,19 +27,44 @@ const CFrozenCase frozenCases[] = {
 
 void PrintTo(const CFrozenCase& row, std::ostream* out) { *out << row.name; }
 
-// Waits until the trace shows that the program has called SDL_Init.
-void WaitForSdlInit(CProgramRun& run, const std::string& tracePath)
+// Whether the process sleeps in a system call that waits for a file
+// descriptor, as xcb does for the server's answer to its connection setup.
+bool WaitsForAnAnswer(pid_t pid)
+{
+    std::ifstream file("/proc/" + std::to_string(pid) + "/syscall");
+    long number = -1;
+    if (!(file >> number))
+        return false;  // "running", or a process that has gone
+    for (const long waiting : {
+#ifdef SYS_poll
+             static_cast<long>(SYS_poll),
+#endif
+#ifdef SYS_select
+             static_cast<long>(SYS_select),
+#endif
+#ifdef SYS_read
+             static_cast<long>(SYS_read),
+#endif
+             static_cast<long>(SYS_ppoll), static_cast<long>(SYS_pselect6),
+             static_cast<long>(SYS_recvmsg), static_cast<long>(SYS_recvfrom)})
+        if (number == waiting)
+            return true;
+    return false;
+}
+
+// Waits until the program, inside SDL_Init, waits for the stopped server.
+void WaitUntilItWaitsForTheServer(CProgramRun& run)
 {
     for (;;) {
-        ASSERT_LT(run.program.SecondsSinceStart(), timeoutSeconds) << "SDL_Init was never called";
+        ASSERT_LT(run.program.SecondsSinceStart(), timeoutSeconds)
+            << "the program never waited for the server's answer (/proc/" << run.program.Pid()
+            << "/syscall)";
         ASSERT_FALSE(run.program.Wait(0))
             << "the program ended before the signal: \"" << run.program.Output()
             << "\"; standard error: " << run.program.ErrorOutput();
-        CSdlTrace trace;
-        std::string error;
-        if (trace.Read(tracePath, error) && trace.Count("SDL_Init") > 0)
+        if (WaitsForAnAnswer(run.program.Pid()))
             return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 }
 
@@ -53,10 +80,10 @@ TEST_P(FrozenDisplay, SignalEndsTheStartUp)
     ASSERT_TRUE(run.server.Start(error)) << error;
     ASSERT_TRUE(run.server.Signal(SIGSTOP));
     ASSERT_TRUE(run.StartProgram(programPath, TracedEnvironment(tracePath), error)) << error;
-    ASSERT_NO_FATAL_FAILURE(WaitForSdlInit(run, tracePath));
-    // Long enough for SDL to have set up its events and to wait on the server.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    ASSERT_FALSE(run.program.Wait(0)) << "the program ended: " << run.program.Output();
+    ASSERT_NO_FATAL_FAILURE(WaitForTracedCalls(run, tracePath, "SDL_Init", 1));
+    // SDL sets up its events, its signal handlers among them, before it
+    // connects to the server.
+    ASSERT_NO_FATAL_FAILURE(WaitUntilItWaitsForTheServer(run));
 
     ASSERT_TRUE(run.program.Signal(row.signal));
     ASSERT_TRUE(run.program.Wait(timeoutSeconds))

@@ -26,6 +26,7 @@
 // plugin even when told to leave libdecor out): GDK's own connection to the
 // compositor, read inside the pump, must not end the run before the report
 // line does (see platform/gdk_lost_display.h).
+#include <csignal>
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
@@ -52,16 +53,24 @@ struct CLostCase {
     // - SDL_PumpEvents, after the program's check of SDL's Wayland
     //   connection: libdecor's dispatch then lets GDK read its dead
     //   connection before SDL reads its own;
-    // - SDL_RenderPresent on X11: the present's first request is then a
-    //   write to a connection that the server has closed, which raises
-    //   SIGPIPE; the run must still end with Xlib's report and status 1.
+    // - SDL_RenderPresent on X11: the present's first request then meets a
+    //   connection that the server has closed. xcb looks for something to
+    //   read before it writes, and finds the connection closed.
     const char* held = nullptr;
+    // With the held present on X11: the server is stopped (SIGSTOP) instead,
+    // and the shim shuts the sending half of the program's connection
+    // (TREVANE_SHUT_X_WRITES), so that Xlib's next write fails with EPIPE
+    // before any read finds the loss. That is the write of a server that
+    // closes the connection between xcb's look and its write, which raises
+    // SIGPIPE; the run must still end with Xlib's report and status 1.
+    bool writeFirst = false;
 };
 
 const CLostCase lostCases[] = {
     {"X11ServerStopsDuringAnimation", CSystem::X11, CPhase::Animation},
     {"X11ServerStopsInDisplayPhase", CSystem::X11, CPhase::Display},
     {"X11ServerStopsInsideAPresent", CSystem::X11, CPhase::Animation, "SDL_RenderPresent"},
+    {"X11ServerClosesJustBeforeAWrite", CSystem::X11, CPhase::Animation, "SDL_RenderPresent", true},
     {"WaylandCompositorKilledDuringAnimation", CSystem::Wayland, CPhase::Animation},
     {"WaylandCompositorKilledInDisplayPhase", CSystem::Wayland, CPhase::Display},
     {"WaylandGtkDecorationsCompositorKilledDuringAnimation", CSystem::WaylandWithGtkDecorations,
@@ -110,6 +119,8 @@ TEST_P(LostDisplay, EndsTheRunWithStatusOne)
     std::string error;
     if (row.held != nullptr)
         environment.emplace_back("TREVANE_HOLD", std::string(row.held) + ":50:" + releasePath);
+    if (row.writeFirst)
+        environment.emplace_back("TREVANE_SHUT_X_WRITES", "1");
     if (row.system == CSystem::X11) {
         ASSERT_TRUE(run.Start(programPath, environment, error)) << error;
         ASSERT_TRUE(run.WaitForWindow("Trevane 2", timeoutSeconds)) << NoWindowReason(run);
@@ -133,7 +144,10 @@ TEST_P(LostDisplay, EndsTheRunWithStatusOne)
         // The test's own connection must go first: Xlib would end this
         // process as well.
         run.client.Close();
-        run.server.Stop();
+        if (row.writeFirst)
+            ASSERT_TRUE(run.server.Signal(SIGSTOP));
+        else
+            run.server.Stop();
     } else {
         wayland.weston.Kill();
     }

@@ -4,7 +4,12 @@
 // phases, is followed by its 20 ms pause; that nothing is presented once the
 // quit request has been taken; and that shut-down releases everything in its
 // order. The run also must write nothing to standard error.
+//
+// A second run ends with SIGTERM while the shim makes SDL's queue refuse to
+// take back the events the pump put aside: the quit request among them must
+// still end the run.
 #include <chrono>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
@@ -134,6 +139,31 @@ TEST(TracedRun, PacesEveryFrameStopsAtTheQuitAndShutsDownInOrder)
     for (std::size_t i = quit + 1; i < calls.size(); ++i)
         shutDown.push_back(calls[i].function + " " + calls[i].Argument(0));
     EXPECT_EQ(shutDown, expected) << "the trace is " << path;
+}
+
+// The pump takes the queue's events out to collapse the runs of motion and
+// puts them back with SDL_PeepEvents; a queue that refuses them (full, or out
+// of memory) must not lose the quit request among them.
+TEST(TracedRun, AQuitTheQueueRefusesToTakeBackStillEndsTheRun)
+{
+    const std::string path = TestFilePath("trace");
+    CProgramRun::Environment environment = TracedEnvironment(path);
+    environment.emplace_back("TREVANE_FAIL", "SDL_PeepEvents:1");
+    CProgramRun run;
+    std::string error;
+    ASSERT_TRUE(run.Start(programPath, environment, error)) << error;
+    ASSERT_NO_FATAL_FAILURE(WaitForDisplayPasses(run, path, 1));
+    ASSERT_TRUE(run.program.Signal(SIGTERM));
+
+    ASSERT_NO_FATAL_FAILURE(ExpectCleanExitAfterTheCurve(run));
+    CSdlTrace trace;
+    ASSERT_TRUE(trace.Read(path, error)) << error;
+    const std::size_t refused = trace.Find("SDL_PeepEvents");
+    bool seen = false;
+    for (std::size_t i = refused; i < trace.Calls().size() && !seen; ++i)
+        seen = trace.Calls()[i].function == "SDL_PeepEvents" &&
+               trace.Calls()[i].Argument(0) == "add" && trace.Calls()[i].Argument(1) == "-1";
+    EXPECT_TRUE(seen) << "the queue never refused the quit request; the trace is " << path;
 }
 
 }  // namespace

@@ -98,12 +98,9 @@ TEST_P(WaylandOutput, ShowsTheExactPictureAtAWholeScaleCentredOnBlack)
 
     // The curve is complete once the display loop runs: the trace, not the
     // picture, says when, since a blurred picture may never show a pure
-    // white leaf, and weston 9 shows grey until the window is mapped. A few
-    // passes on, the compositor has shown the finished picture.
+    // white leaf, and weston 9 shows grey until the window is mapped. The
+    // compositor shows the finished picture a few of its frames later.
     ASSERT_NO_FATAL_FAILURE(WaitForDisplayPasses(run, tracePath, 5));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    CPicture picture;
-    ASSERT_TRUE(run.client.Capture(wayland.westonWindow, picture));
     const int left = (row.width - 640 * row.pictureScale) / 2;
     const int top = (row.height - 480 * row.pictureScale) / 2;
     CPicture reference;
@@ -113,8 +110,18 @@ TEST_P(WaylandOutput, ShowsTheExactPictureAtAWholeScaleCentredOnBlack)
         for (int x = 0; x < reference.width * row.pictureScale; ++x)
             expected.Set(left + x, top + y,
                          reference.At(x / row.pictureScale, y / row.pictureScale));
-    const std::string difference = picture.DescribeDifference(expected);
-    EXPECT_EQ(difference, "") << "seen:     " << KeepPicture(picture, "seen")
+    CPicture picture;
+    std::string difference;
+    for (;;) {
+        ASSERT_TRUE(run.client.Capture(wayland.westonWindow, picture));
+        difference = picture.DescribeDifference(expected);
+        if (difference.empty() || run.program.SecondsSinceStart() >= timeoutSeconds)
+            break;
+        ASSERT_FALSE(run.program.Wait(0)) << "the program ended: " << run.program.Output();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(difference, "") << "weston never showed the expected picture; seen:     "
+                              << KeepPicture(picture, "seen")
                               << "\nexpected: " << KeepPicture(expected, "expected");
 
     ASSERT_TRUE(run.program.Signal(SIGTERM));

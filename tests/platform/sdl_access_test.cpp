@@ -243,6 +243,9 @@ std::ostream& operator<<(std::ostream& out, const DisplayCase& c) { return out <
 const DisplayCase kDisplays[] = {
     {"NoDisplayNoDriverAsked", nullptr, nullptr,
      "Error in CSDL::Init : No available video device\n", 1},
+    // An empty SDL_VIDEODRIVER asks for no driver: SDL tries them all.
+    {"NoDisplayEmptyDriverAsked", "", nullptr, "Error in CSDL::Init : No available video device\n",
+     1},
     {"OffscreenAsked", "offscreen", nullptr, "offscreen", 0},
     {"DummyAsked", "dummy", nullptr, "dummy", 0},
     {"OffscreenAskedThroughTheHint", nullptr, "offscreen", "offscreen", 0},
@@ -314,7 +317,9 @@ using InitWithoutDisplay = testing::TestWithParam<DisplayCase>;
 TEST_P(InitWithoutDisplay, RefusesOnlyAFallbackNobodyAskedFor)
 {
     const DisplayCase& c = GetParam();
-    if (c.videoDriver == nullptr && c.hint == nullptr && ConsoleDisplayMayOpen())
+    const bool noneAsked =
+        (c.videoDriver == nullptr || *c.videoDriver == '\0') && c.hint == nullptr;
+    if (noneAsked && ConsoleDisplayMayOpen())
         GTEST_SKIP() << "SDL may draw on this machine's console (/dev/dri): it has a display";
     const SdlAnswer sdlDoes = AskSdl(c);
     // SDL before 2.0.22 chooses its driver by SDL_VIDEODRIVER alone, SDL3 3.2
@@ -326,9 +331,15 @@ TEST_P(InitWithoutDisplay, RefusesOnlyAFallbackNobodyAskedFor)
         sdl.Init(SDL_INIT_TIMER | SDL_INIT_VIDEO);
         (void)std::fputs(SDL_GetCurrentVideoDriver(), stdout);
     });
+    // Where SDL itself refuses a display nobody asked for (SDL3 takes an
+    // empty SDL_VIDEODRIVER for a driver named ""), the report line gives
+    // its words.
+    const std::string expected = c.status == 0 || sdlDoes.initialised
+                                     ? c.output
+                                     : "Error in CSDL::Init : " + sdlDoes.driverOrError + "\n";
     EXPECT_TRUE(result.exited);
     EXPECT_EQ(result.status, c.status);
-    EXPECT_EQ(result.output, sdlDoes.ownOutput + c.output);
+    EXPECT_EQ(result.output, sdlDoes.ownOutput + expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sdl, InitWithoutDisplay, testing::ValuesIn(kDisplays),

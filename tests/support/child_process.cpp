@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <poll.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -35,6 +36,7 @@ CChildProcess::~CChildProcess()
         close(outputFd);
     if (errorFd >= 0)
         close(errorFd);
+    RemoveRuntimeFolder();
 }
 
 void CChildProcess::SetEnv(const std::string& name, const std::string& value)
@@ -44,6 +46,42 @@ void CChildProcess::SetEnv(const std::string& name, const std::string& value)
 
 void CChildProcess::UnsetEnv(const std::string& name) { environmentChanges[name] = std::nullopt; }
 
+std::string CChildProcess::TemporaryFolder()
+{
+    const char* folder = std::getenv("TMPDIR");
+    return folder != nullptr && *folder != '\0' ? folder : "/tmp";
+}
+
+bool CChildProcess::PrepareSession(std::string& error)
+{
+    if (environmentChanges.count("XDG_RUNTIME_DIR") == 0) {
+        std::string pattern = TemporaryFolder() + "/trevane-runtime-XXXXXX";
+        if (mkdtemp(pattern.data()) == nullptr) {  // mkdtemp makes it 0700
+            error = "cannot make a runtime folder in " + TemporaryFolder() + ": " +
+                    std::strerror(errno);
+            return false;
+        }
+        runtimeFolder = pattern;
+        environmentChanges["XDG_RUNTIME_DIR"] = runtimeFolder;
+    }
+    if (environmentChanges.count("DBUS_SESSION_BUS_ADDRESS") == 0) {
+        // In the child's runtime folder, where nothing else makes that socket.
+        const std::optional<std::string>& runtime = environmentChanges["XDG_RUNTIME_DIR"];
+        const std::string folder = runtime ? *runtime : TemporaryFolder();
+        environmentChanges["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + folder + "/no-session-bus";
+    }
+    return true;
+}
+
+void CChildProcess::RemoveRuntimeFolder()
+{
+    if (runtimeFolder.empty())
+        return;
+    std::error_code ignored;
+    std::filesystem::remove_all(runtimeFolder, ignored);
+    runtimeFolder.clear();
+}
+
 bool CChildProcess::Start(const std::string& path, const std::vector<std::string>& arguments,
                           std::string& error)
 {
@@ -51,6 +89,8 @@ bool CChildProcess::Start(const std::string& path, const std::vector<std::string
         error = "cannot run " + path + ": " + std::strerror(errno);
         return false;
     }
+    if (!PrepareSession(error))
+        return false;
 
     // Everything the child needs is built before the fork.
     std::vector<std::string> environment;
@@ -85,6 +125,8 @@ bool CChildProcess::Start(const std::string& path, const std::vector<std::string
 
 bool CChildProcess::StartFunction(const std::function<void()>& body, std::string& error)
 {
+    if (!PrepareSession(error))
+        return false;
     return Fork(
         [&] {
             for (const auto& [name, value] : environmentChanges) {
@@ -113,15 +155,15 @@ bool CChildProcess::Fork(const std::function<void()>& child, std::string& error)
     }
     // Standard error goes to a file, not a pipe: nothing the child writes
     // there can fill a buffer and stop it while the test is not reading.
-    char errorPath[] = "/tmp/trevane-stderr-XXXXXX";
-    errorFd = mkostemp(errorPath, O_CLOEXEC);
+    std::string errorPath = TemporaryFolder() + "/trevane-stderr-XXXXXX";
+    errorFd = mkostemp(errorPath.data(), O_CLOEXEC);
     if (errorFd < 0) {
         error = std::string("mkostemp: ") + std::strerror(errno);
         close(outputPipe[0]);
         close(outputPipe[1]);
         return false;
     }
-    unlink(errorPath);
+    unlink(errorPath.c_str());
     (void)std::fflush(nullptr);  // nothing buffered may be written twice
     const pid_t parent = getpid();
     startTime = Clock::now();
@@ -200,6 +242,7 @@ bool CChildProcess::Reap(bool block)
     exit.userCpuSeconds = Seconds(usage.ru_utime);
     exit.systemCpuSeconds = Seconds(usage.ru_stime);
     exit.peakRssKilobytes = usage.ru_maxrss;
+    RemoveRuntimeFolder();
     return true;
 }
 

@@ -4,6 +4,15 @@
 // with a timeout, its exit status, the time it took and its resource use
 // (wait4). It also sends signals. A child still running when the object goes
 // is killed and reaped. Every test that starts a process uses it.
+//
+// Each child gets what a desktop session gives a program, unless the caller
+// sets the variable itself: a runtime folder of its own (XDG_RUNTIME_DIR, a
+// fresh 0700 folder under TMPDIR, removed once the child has been reaped),
+// and a session bus address that fails at once (DBUS_SESSION_BUS_ADDRESS, a
+// socket path in that folder that does not exist). So a run means the same
+// as root in a container, where there is neither, and on a desktop: SDL3
+// writes an error line without a runtime folder, and libdbus, with no
+// address, starts an autolaunch that SDL_Init waits for.
 #pragma once
 
 #include <chrono>
@@ -45,6 +54,11 @@ public:
     bool StartFunction(const std::function<void()>& body, std::string& error);
     // The full path of a program found in PATH, or "" when there is none.
     static std::string FindInPath(const std::string& name);
+    // Where temporary files go: TMPDIR, or /tmp without it.
+    static std::string TemporaryFolder();
+    // The child's runtime folder ("" before the start, or when the caller set
+    // XDG_RUNTIME_DIR).
+    const std::string& RuntimeFolder() const { return runtimeFolder; }
 
     // Collects output and waits until the child ends or the timeout passes.
     // Returns true once the child has ended (then Exit() is valid).
@@ -62,6 +76,9 @@ public:
     const CChildExit& Exit() const { return exit; }
 
 private:
+    // Adds the runtime folder and the session bus address to the changes.
+    bool PrepareSession(std::string& error);
+    void RemoveRuntimeFolder();
     // Forks; the child sets up its standard streams and runs child.
     bool Fork(const std::function<void()>& child, std::string& error);
     bool ReadOutput(int timeoutMs);  // true when it read something or met the end
@@ -74,5 +91,6 @@ private:
     bool ended = false;
     Clock::time_point startTime;
     std::string output;
+    std::string runtimeFolder;  // made for this child, removed after it
     CChildExit exit;
 };

@@ -5,7 +5,10 @@
 //
 // TREVANE_FAIL=SDL_UpdateTexture:N makes the N-th call of that one function
 // fail the way SDL fails: it sets the error text to "injected failure of
-// SDL_UpdateTexture, call N" and returns SDL's failure value.
+// SDL_UpdateTexture, call N" and returns SDL's failure value. For
+// SDL_PeepEvents only the calls that put back a quit request count (an
+// SDL_ADDEVENT with an SDL_QUIT among its events), as a full queue refuses
+// them; the failed call is traced as "SDL_PeepEvents add -1 0x100".
 //
 // TREVANE_HOLD=FUNCTION:N:FILE stops the N-th call of FUNCTION (SDL_PumpEvents
 // or SDL_RenderPresent, the two functions it can hold) after the program's own
@@ -35,6 +38,10 @@
 #include "tests/support/sdl_shim.h"
 
 #include <SDL.h>
+#include <cstring>
+#include <dirent.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 
 namespace {
 
@@ -49,6 +56,56 @@ const char* ActionName(SDL_eventaction action)
         return "get";
     }
     return "?";
+}
+
+// TREVANE_SHUT_X_WRITES=1, with a hold of SDL_RenderPresent: once the hold
+// is over, before SDL's present, the sending half of the program's X
+// connections is shut, so that Xlib's next write fails with EPIPE (raising
+// SIGPIPE) while its reads still find nothing amiss. That is what a write
+// meets when the X server closes the connection just after Xlib has looked
+// for something to read, and before it writes; a server stopped with SIGSTOP
+// meanwhile does not close the connection first.
+// The connections to an X server: sockets whose peer is one of the server's
+// (/tmp/.X11-unix/XN, or the abstract name of the same path).
+bool IsXConnection(int fd)
+{
+    sockaddr_un peer{};
+    socklen_t length = sizeof peer;
+    if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) != 0 ||
+        peer.sun_family != AF_UNIX || length <= offsetof(sockaddr_un, sun_path) + 1)
+        return false;
+    const char* path = peer.sun_path[0] == '\0' ? peer.sun_path + 1 : peer.sun_path;
+    const char prefix[] = "/tmp/.X11-unix/X";
+    return std::strncmp(path, prefix, sizeof prefix - 1) == 0;
+}
+
+void ShutXWritesIfAsked()
+{
+    const char* asked = std::getenv("TREVANE_SHUT_X_WRITES");
+    if (asked == nullptr || std::strcmp(asked, "1") != 0)
+        return;
+    int shut = 0;
+    if (DIR* folder = opendir("/proc/self/fd")) {
+        while (const dirent* entry = readdir(folder)) {
+            const int fd = std::atoi(entry->d_name);
+            if (entry->d_name[0] != '.' && fd != dirfd(folder) && IsXConnection(fd))
+                shut += shutdown(fd, SHUT_WR) == 0;
+        }
+        closedir(folder);
+    }
+    if (shut == 0) {
+        (void)std::fprintf(stderr, "trevane sdl shim: found no X connection to shut\n");
+        std::abort();
+    }
+    shim::Trace("shut X writes %d", shut);
+}
+
+bool AddsAQuit(const SDL_Event* events, int count)
+{
+    for (int i = 0; events != nullptr && i < count; ++i)
+        if (events[i].type == SDL_QUIT)
+            return true;
+    return false;
 }
 
 }  // namespace
@@ -120,7 +177,8 @@ void SDL_RenderPresent(SDL_Renderer* renderer)
 {
     static long calls = 0;
     static const auto real = shim::Real<decltype(&SDL_RenderPresent)>("SDL_RenderPresent");
-    shim::HoldThisCall("SDL_RenderPresent", calls);
+    if (shim::HoldThisCall("SDL_RenderPresent", calls))
+        ShutXWritesIfAsked();
     real(renderer);
     shim::Trace("SDL_RenderPresent %p", static_cast<void*>(renderer));
 }
@@ -155,7 +213,13 @@ int SDL_PollEvent(SDL_Event* event)
 int SDL_PeepEvents(SDL_Event* events, int count, SDL_eventaction action, Uint32 minType,
                    Uint32 maxType)
 {
+    static long quitAdds = 0;
     static const auto real = shim::Real<decltype(&SDL_PeepEvents)>("SDL_PeepEvents");
+    if (action == SDL_ADDEVENT && AddsAQuit(events, count) &&
+        shim::FailThisCall("SDL_PeepEvents", quitAdds)) {
+        shim::Trace("SDL_PeepEvents add -1 0x%x", static_cast<unsigned>(SDL_QUIT));
+        return -1;
+    }
     const int result = real(events, count, action, minType, maxType);
     if (result > 0 && events != nullptr)
         shim::Trace("SDL_PeepEvents %s %d 0x%x", ActionName(action), result, events[0].type);
@@ -191,4 +255,32 @@ void SDL_Quit(void)
     shim::Trace("SDL_Quit");
     real();
 }
+}
+
+shim::CCallAt shim::ReadCallAt(const char* variable, bool withRest)
+{
+    CCallAt parsed;
+    const char* text = std::getenv(variable);
+    if (text == nullptr || *text == '\0')
+        return parsed;
+    const char* colon = std::strchr(text, ':');
+    char* end = nullptr;
+    parsed.call = colon == nullptr ? 0 : std::strtol(colon + 1, &end, 10);
+    const bool formed = colon != nullptr && colon != text && parsed.call >= 1 &&
+                        (withRest ? *end == ':' && end[1] != '\0' : *end == '\0');
+    if (!formed) {
+        (void)std::fprintf(stderr, "trevane sdl shim: %s must be FUNCTION:CALL%s, not %s\n",
+                           variable, withRest ? ":FILE" : "", text);
+        std::abort();
+    }
+    parsed.function.assign(text, colon);
+    if (withRest)
+        parsed.rest = end + 1;
+    return parsed;
+}
+
+bool shim::IsTheCall(const CCallAt& at, const char* function, long& calls)
+{
+    ++calls;
+    return at.function == function && at.call == calls;
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <string>
 
 // Hidden: the shim gives a program SDL's functions and operator delete[], and
 // no names of its own.
@@ -23,14 +24,27 @@ template <typename Function> Function Real(const char* name)
     return reinterpret_cast<Function>(found);
 }
 
+// Which call of which function a variable names: FUNCTION:CALL, or with a
+// rest FUNCTION:CALL:REST (TREVANE_FAIL, TREVANE_HOLD).
+struct CCallAt {
+    std::string function;  // empty: the variable is not set
+    long call = 0;
+    std::string rest;
+};
+// Reads the variable; one that is set but not in that form ends the process
+// with a line on standard error that names the form.
+CCallAt ReadCallAt(const char* variable, bool withRest);
+// Counts a call of function; true when it is the one that at names.
+bool IsTheCall(const CCallAt& at, const char* function, long& calls);
+
 // Counts the calls of one function; true on the call that must fail
 // (TREVANE_FAIL), after setting SDL's error text for it.
 bool FailThisCall(const char* function, long& calls);
 
 // Counts the calls of one function; on the call to hold (TREVANE_HOLD),
 // writes "hold FUNCTION N" to the trace and waits until the hold's file
-// exists.
-void HoldThisCall(const char* function, long& calls);
+// exists. True on that call.
+bool HoldThisCall(const char* function, long& calls);
 
 // One line of the trace (TREVANE_TRACE): the time, then format's text.
 void Trace(const char* format, ...);

@@ -18,8 +18,8 @@ bool CWestonServer::Start(const std::string& xDisplay, std::string& error, doubl
         error = "weston is not installed (Debian package weston)";
         return false;
     }
-    char folder[] = "/tmp/trevane-wayland-XXXXXX";  // mkdtemp makes it 0700
-    if (mkdtemp(folder) == nullptr) {
+    std::string folder = CChildProcess::TemporaryFolder() + "/trevane-wayland-XXXXXX";
+    if (mkdtemp(folder.data()) == nullptr) {  // mkdtemp makes it 0700
         error = "cannot make a runtime folder for weston";
         return false;
     }

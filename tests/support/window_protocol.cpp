@@ -13,22 +13,31 @@ int RememberError(Display* /*display*/, XErrorEvent* event)
     return 0;
 }
 
-std::string ReadUtf8Property(Display* display, unsigned long window, const char* name)
+// Reads the property of this type and format and hands take its items.
+template <typename Take>
+void ReadProperty(Display* display, unsigned long window, const char* name, Atom type, long length,
+                  int format, const Take& take)
 {
-    const Atom property = XInternAtom(display, name, False);
-    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
-    Atom type = 0;
-    int format = 0;
+    Atom actualType = 0;
+    int actualFormat = 0;
     unsigned long items = 0;
     unsigned long after = 0;
     unsigned char* data = nullptr;
-    std::string text;
-    if (XGetWindowProperty(display, window, property, 0, 1024, False, utf8, &type, &format, &items,
-                           &after, &data) == Success &&
-        data != nullptr && type == utf8 && format == 8)
-        text.assign(reinterpret_cast<char*>(data), items);
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, length, False,
+                           type, &actualType, &actualFormat, &items, &after, &data) == Success &&
+        data != nullptr && actualType == type && actualFormat == format)
+        take(data, items);
     if (data != nullptr)
         XFree(data);
+}
+
+std::string ReadUtf8Property(Display* display, unsigned long window, const char* name)
+{
+    std::string text;
+    ReadProperty(display, window, name, XInternAtom(display, "UTF8_STRING", False), 1024, 8,
+                 [&](const unsigned char* data, unsigned long items) {
+                     text.assign(reinterpret_cast<const char*>(data), items);
+                 });
     return text;
 }
 
@@ -54,19 +63,39 @@ std::string ReadVisibleWindowTitle(Display* display, unsigned long window)
     return shown.empty() ? ReadWindowTitle(display, window) : shown;
 }
 
-bool SendWmProtocol(Display* display, unsigned long window, const char* protocol, long data1,
-                    long data2)
+std::vector<unsigned long> ReadProperty32(Display* display, unsigned long window, const char* name,
+                                          unsigned long type, long maxItems)
+{
+    std::vector<unsigned long> values;
+    ReadProperty(display, window, name, type, maxItems, 32,
+                 [&](const unsigned char* data, unsigned long items) {
+                     const auto* longs = reinterpret_cast<const unsigned long*>(data);
+                     values.assign(longs, longs + items);
+                 });
+    return values;
+}
+
+bool SendClientMessage(Display* display, unsigned long target, long eventMask, unsigned long window,
+                       const char* type, long data0, long data1, long data2)
 {
     XEvent event;
     std::memset(&event, 0, sizeof event);
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.message_type = XInternAtom(display, type, False);
     event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, protocol, False));
+    event.xclient.data.l[0] = data0;
     event.xclient.data.l[1] = data1;
     event.xclient.data.l[2] = data2;
-    return XSendEvent(display, window, False, NoEventMask, &event) != 0;
+    return XSendEvent(display, target, False, eventMask, &event) != 0;
+}
+
+bool SendWmProtocol(Display* display, unsigned long window, const char* protocol, long data1,
+                    long data2)
+{
+    return SendClientMessage(display, window, NoEventMask, window, "WM_PROTOCOLS",
+                             static_cast<long>(XInternAtom(display, protocol, False)), data1,
+                             data2);
 }
 
 unsigned long FindTitledWindow(Display* display, unsigned long top, const std::string& title)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 struct _XDisplay;  // NOLINT(bugprone-reserved-identifier): Xlib's own name for Display
 
@@ -20,6 +21,20 @@ std::string ReadVisibleWindowTitle(_XDisplay* display, unsigned long window);
 // down, where a reparenting window manager keeps a client window in its frame;
 // 0 when there is none.
 unsigned long FindTitledWindow(_XDisplay* display, unsigned long top, const std::string& title);
+
+// The items of the window's property name, of this type and 32-bit format,
+// at most maxItems of them (Xlib hands them over as longs, whatever the size
+// of a long); empty when the window has no such property.
+std::vector<unsigned long> ReadProperty32(_XDisplay* display, unsigned long window,
+                                          const char* name, unsigned long type, long maxItems);
+
+// Sends target a client message of this type about window, with three data
+// words, to the clients that selected eventMask on target (a window manager
+// on the root window), or to target's owner with no mask. Returns false when
+// XSendEvent refused.
+bool SendClientMessage(_XDisplay* display, unsigned long target, long eventMask,
+                       unsigned long window, const char* type, long data0, long data1 = 0,
+                       long data2 = 0);
 
 // Sends the WM_PROTOCOLS client message for protocol with its two data words
 // after the protocol's atom. Returns false when XSendEvent refused.

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "tests/support/window_protocol.h"
 
@@ -171,19 +172,10 @@ bool CXClient::GetClass(XWindowId window, std::string& instance, std::string& wi
 
 bool CXClient::GetIcon(XWindowId window, CPicture& icon, bool& opaque)
 {
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long left = 0;
-    unsigned char* data = nullptr;
-    const bool got =
-        XGetWindowProperty(connection, window, XInternAtom(connection, "_NET_WM_ICON", False), 0,
-                           1 << 20, False, XA_CARDINAL, &type, &format, &count, &left,
-                           &data) == Success;
-    // Xlib hands 32-bit items over as longs, whatever the size of a long.
-    const auto* items = reinterpret_cast<const unsigned long*>(data);
-    const bool whole = got && format == 32 && count >= 2 && items[0] > 0 && items[1] > 0 &&
-                       count - 2 >= items[0] * items[1];
+    const std::vector<unsigned long> items =
+        ReadProperty32(connection, window, "_NET_WM_ICON", XA_CARDINAL, 1 << 20);
+    const bool whole = items.size() >= 2 && items[0] > 0 && items[1] > 0 &&
+                       items.size() - 2 >= items[0] * items[1];
     if (whole) {
         icon = CPicture(static_cast<int>(items[0]), static_cast<int>(items[1]));
         opaque = true;
@@ -192,8 +184,6 @@ bool CXClient::GetIcon(XWindowId window, CPicture& icon, bool& opaque)
             opaque = opaque && (items[2 + i] & 0xFF000000) == 0xFF000000;
         }
     }
-    if (data != nullptr)
-        XFree(data);
     return RequestsSucceeded(connection) && whole;
 }
 
@@ -235,45 +225,14 @@ bool CXClient::Capture(XWindowId window, CPicture& picture)
     return true;
 }
 
-namespace {
-
-// Whether the window manager has put _NET_FRAME_EXTENTS on the window.
-bool HasFrameExtents(Display* display, Window window)
-{
-    Atom type = 0;
-    int format = 0;
-    unsigned long items = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    const bool set =
-        XGetWindowProperty(display, window, XInternAtom(display, "_NET_FRAME_EXTENTS", False), 0, 4,
-                           False, XA_CARDINAL, &type, &format, &items, &after, &data) == Success &&
-        items == 4;
-    if (data != nullptr)
-        XFree(data);
-    return set;
-}
-
-}  // namespace
-
 bool CXClient::WaitForWindowManager(double timeoutSeconds)
 {
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::duration<double>(timeoutSeconds);
     const Window root = DefaultRootWindow(connection);
-    const Atom check = XInternAtom(connection, "_NET_SUPPORTING_WM_CHECK", False);
     for (;;) {
-        Atom type = 0;
-        int format = 0;
-        unsigned long items = 0;
-        unsigned long after = 0;
-        unsigned char* data = nullptr;
         const bool announced =
-            XGetWindowProperty(connection, root, check, 0, 1, False, XA_WINDOW, &type, &format,
-                               &items, &after, &data) == Success &&
-            items == 1;
-        if (data != nullptr)
-            XFree(data);
+            ReadProperty32(connection, root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, 1).size() == 1;
         RequestsSucceeded(connection);
         if (announced)
             break;
@@ -290,19 +249,14 @@ bool CXClient::WaitForWindowManager(double timeoutSeconds)
     // on the window asked about): once it has, it manages windows. Each request
     // is also a new event that frees whatever was stuck.
     const Window probe = XCreateSimpleWindow(connection, root, 0, 0, 1, 1, 0, 0, 0);
-    XEvent request;
-    std::memset(&request, 0, sizeof request);
-    request.xclient.type = ClientMessage;
-    request.xclient.window = probe;
-    request.xclient.message_type = XInternAtom(connection, "_NET_REQUEST_FRAME_EXTENTS", False);
-    request.xclient.format = 32;
     bool managing = false;
     while (!managing && Clock::now() < deadline) {
-        XSendEvent(connection, root, False, SubstructureRedirectMask | SubstructureNotifyMask,
-                   &request);
+        SendClientMessage(connection, root, SubstructureRedirectMask | SubstructureNotifyMask,
+                          probe, "_NET_REQUEST_FRAME_EXTENTS", 0);
         XSync(connection, False);
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        managing = HasFrameExtents(connection, probe);
+        managing =
+            ReadProperty32(connection, probe, "_NET_FRAME_EXTENTS", XA_CARDINAL, 4).size() == 4;
     }
     XDestroyWindow(connection, probe);
     RequestsSucceeded(connection);
