@@ -52,7 +52,8 @@ TEST(XprobeRecording, FramesAreTheGrowingCurveOnASteadySchedule)
                               std::to_string(everySeconds), programPath},
                              error))
         << error;
-    ASSERT_TRUE(xprobe.Wait(timeoutSeconds)) << "trevane_xprobe did not end";
+    ASSERT_TRUE(xprobe.Wait(timeoutSeconds))
+        << "trevane_xprobe did not end: " << xprobe.TimedOut("its end");
     ASSERT_TRUE(xprobe.Exit().exited && xprobe.Exit().status == 0)
         << "trevane_xprobe failed; its output: " << xprobe.Output();
 

@@ -14,6 +14,8 @@
 #include <sys/types.h>
 #include <vector>
 
+#include "tests/support/deadline.h"
+
 struct CChildExit {
     bool exited = false;  // ended by exit(); status holds its status
     int status = -1;
@@ -46,9 +48,13 @@ public:
     // The full path of a program found in PATH, or "" when there is none.
     static std::string FindInPath(const std::string& name);
 
-    // Collects output and waits until the child ends or the timeout passes.
-    // Returns true once the child has ended (then Exit() is valid).
+    // Collects output and waits until the child ends or the timeout passes,
+    // counted as CDeadline counts it: a loaded machine stretches it. Returns
+    // true once the child has ended (then Exit() is valid).
     bool Wait(double timeoutSeconds);
+    // After a Wait that timed out: how long it waited, for what and at what
+    // load, for the test's failure message.
+    std::string TimedOut(const std::string& awaited) const;
     bool HasEnded() const { return ended; }
     bool Signal(int signal);
 
@@ -75,4 +81,5 @@ private:
     Clock::time_point startTime;
     std::string output;
     CChildExit exit;
+    std::optional<CDeadline> lastTimeout;
 };

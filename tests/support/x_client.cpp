@@ -8,6 +8,7 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/support/deadline.h"
 #include "tests/support/window_protocol.h"
 
 namespace {
@@ -67,11 +68,10 @@ XWindowId CXClient::FindViewableWindow(const std::string& title)
 
 XWindowId CXClient::WaitForWindow(const std::string& title, double timeoutSeconds)
 {
-    using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    CDeadline deadline(timeoutSeconds);
     for (;;) {
         const XWindowId found = FindViewableWindow(title);
-        if (found != 0 || Clock::now() >= deadline)
+        if (found != 0 || deadline.Passed())
             return found;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -258,8 +258,7 @@ bool HasFrameExtents(Display* display, Window window)
 
 bool CXClient::WaitForWindowManager(double timeoutSeconds)
 {
-    using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    CDeadline deadline(timeoutSeconds);
     const Window root = DefaultRootWindow(connection);
     const Atom check = XInternAtom(connection, "_NET_SUPPORTING_WM_CHECK", False);
     for (;;) {
@@ -277,7 +276,7 @@ bool CXClient::WaitForWindowManager(double timeoutSeconds)
         RequestsSucceeded(connection);
         if (announced)
             break;
-        if (Clock::now() >= deadline)
+        if (deadline.Passed())
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
@@ -297,7 +296,7 @@ bool CXClient::WaitForWindowManager(double timeoutSeconds)
     request.xclient.message_type = XInternAtom(connection, "_NET_REQUEST_FRAME_EXTENTS", False);
     request.xclient.format = 32;
     bool managing = false;
-    while (!managing && Clock::now() < deadline) {
+    while (!managing && !deadline.Passed()) {
         XSendEvent(connection, root, False, SubstructureRedirectMask | SubstructureNotifyMask,
                    &request);
         XSync(connection, False);
