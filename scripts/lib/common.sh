@@ -132,6 +132,34 @@ trevane_jobs() {
     printf '%s\n' "${TREVANE_JOBS:-$(nproc)}"
 }
 
+# How many tests CTest runs at once: TREVANE_JOBS, or one a core and at least
+# 8 (the end-to-end tests mostly wait on the program's pauses).
+trevane_test_jobs() {
+    local cores
+    cores=$(nproc)
+    printf '%s\n' "${TREVANE_JOBS:-$((cores > 8 ? cores : 8))}"
+}
+
+# The load average above which CTest starts no more tests (--test-load): the
+# load that was there before (others' work, read when the calling script
+# began, or now) and one more runnable task a core. Tests then wait while the
+# machine is busier than that, instead of slowing every run already under
+# way, and a machine that was busy before the tests began still runs them.
+trevane_test_load() {
+    local before=${TREVANE_LOAD_BEFORE:-}
+    [ -n "$before" ] || read -r before _ </proc/loadavg
+    printf '%s\n' $(($(nproc) + ${before%.*} + 1))
+}
+
+# CTest's wall-clock limit on one test, for the tests without a TIMEOUT of
+# their own: only the backstop for a test that hangs outside every deadline of
+# its own. The end-to-end tests' waits are stretched by the load
+# (tests/support/deadline.h), and an in-process test is stopped by the
+# processor time it uses (tests/in_process_main.cpp), which no load stretches;
+# at a load of 158 the curve's tests took 217 s under qemu.
+# shellcheck disable=SC2034 # used by the scripts that source this file
+TREVANE_CTEST_TIMEOUT=3600
+
 # The folder for large downloads that later runs reuse (Debian roots, sysroots,
 # toolchains, the Windows SDL2 build, the wine prefix): the user's cache folder.
 trevane_cache_dir() {

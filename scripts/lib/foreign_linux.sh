@@ -276,7 +276,7 @@ foreign_linux_platform() {
     fi
     say "running the in-process suite under $foreign_qemu"
     local status=0 log=$TREVANE_ROOT/$build/ctest.log
-    run_ctest "$TREVANE_ROOT/$build" --output-on-failure --timeout 300 -LE e2e \
+    run_ctest "$TREVANE_ROOT/$build" --output-on-failure --timeout "$TREVANE_CTEST_TIMEOUT" -LE e2e \
         --parallel "$TREVANE_FOREIGN_TEST_JOBS" >"$log" 2>&1 || status=$?
     if [ "$status" -ne 0 ]; then
         tail -n 40 "$log"
