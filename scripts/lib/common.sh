@@ -141,14 +141,14 @@ trevane_test_jobs() {
 }
 
 # The load average above which CTest starts no more tests (--test-load): the
-# load that was there before (others' work, read when the calling script
-# began, or now) and one more runnable task a core. Tests then wait while the
-# machine is busier than that, instead of slowing every run already under
-# way, and a machine that was busy before the tests began still runs them.
+# load when the tests begin (others' work, and what the build left in the
+# average) and one more runnable task a core. Tests then wait while the
+# machine is busier than that instead of slowing every run already under way;
+# a fixed limit would start none on a machine that others keep busier.
 trevane_test_load() {
-    local before=${TREVANE_LOAD_BEFORE:-}
-    [ -n "$before" ] || read -r before _ </proc/loadavg
-    printf '%s\n' $(($(nproc) + ${before%.*} + 1))
+    local now
+    read -r now _ </proc/loadavg
+    printf '%s\n' $(($(nproc) + ${now%.*} + 1))
 }
 
 # CTest's wall-clock limit on one test, for the tests without a TIMEOUT of
