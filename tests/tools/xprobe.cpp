@@ -23,6 +23,7 @@
 // schedule, written to DIR/frame-0001.png and on, and DIR/frames.txt, one line
 // per frame with its file name and the seconds from the program's start to its
 // capture.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -224,9 +225,11 @@ CPicture WaitForPicture(CProgramRun& run, const COptions& options, CRecording& r
         std::chrono::duration<double>(recording.IsOn() ? options.everySeconds : 0.1));
     auto next = CChildProcess::Clock::now();
     CPicture picture;
+    // Counted from the start, at the load: a busy machine stretches the run.
+    CDeadline deadline(std::max(0.0, timeoutSeconds - run.program.SecondsSinceStart()));
     for (;;) {
-        if (run.program.SecondsSinceStart() > timeoutSeconds)
-            Fail("the window never showed the awaited picture");
+        if (deadline.Passed())
+            Fail("the window never showed the awaited picture: " + deadline.Report("the picture"));
         if (run.program.Wait(0))
             Fail("the program ended before the picture was taken");
         const double seconds = run.program.SecondsSinceStart();
