@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <getopt.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "bench/burst.h"
@@ -149,6 +150,19 @@ bool Parse(int argc, char* argv[], COptions& options)
     return true;
 }
 
+// A parent's deadline or a closed terminal ends the driver, and with it (by
+// the child runner's death signal) the program and its server, which then
+// leave nothing on either output: the driver says so first.
+void OnEndingSignal(int signal)
+{
+    char text[96];
+    const int length = std::snprintf(
+        text, sizeof text, "trevane_pace: ended by signal %d, with the runs under way\n", signal);
+    if (length > 0)
+        (void)!write(STDERR_FILENO, text, static_cast<size_t>(length));
+    _exit(128 + signal);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -158,6 +172,8 @@ int main(int argc, char* argv[])
         return Usage();
     // Our own X connections and pipes to programs that end must not end us.
     (void)std::signal(SIGPIPE, SIG_IGN);
+    for (const int ending : {SIGTERM, SIGINT, SIGHUP})
+        (void)std::signal(ending, OnEndingSignal);
 
     const std::string& mode = options.mode;
     const std::vector<std::string>& paths = options.paths;

@@ -1,6 +1,8 @@
 #include "bench/session.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 
 bool CSession::Start(const Program& program, std::string& error)
 {
@@ -55,8 +57,31 @@ bool CSession::Hold(Clock::time_point until, std::string& error)
 {
     if (run.WaitUntil(until) == CProgramRun::Outcome::TimedOut)
         return true;
-    error = "the program ended by itself";
+    error = "the program ended by itself: " + EndReason();
     return false;
+}
+
+std::string CSession::EndReason()
+{
+    const CChildExit& exit = run.program.Exit();
+    char text[160];
+    if (exit.exited)
+        (void)std::snprintf(text, sizeof text, "status %d", exit.status);
+    else
+        (void)std::snprintf(text, sizeof text, "signal %d (%s)", exit.signal,
+                            strsignal(exit.signal));
+    std::string reason = text;
+    (void)std::snprintf(text, sizeof text, ", %.1f s after its start, %.1f s of processor time",
+                        exit.elapsedSeconds, exit.userCpuSeconds + exit.systemCpuSeconds);
+    reason += text;
+    reason += run.server.Running() ? "; its X server still runs" : "; its X server has ended";
+    const std::size_t keep = 2000;
+    const std::string output = run.program.Output();
+    const std::string errors = run.program.ErrorOutput();
+    reason += "; its output: \"" + output.substr(output.size() > keep ? output.size() - keep : 0) +
+              "\"; its standard error: \"" +
+              errors.substr(errors.size() > keep ? errors.size() - keep : 0) + "\"";
+    return reason;
 }
 
 bool CSession::WaitForExit(double timeoutSeconds, std::string& error,
@@ -77,8 +102,7 @@ bool CSession::WaitForExit(double timeoutSeconds, std::string& error,
     }
     const CChildExit& exit = run.program.Exit();
     if (!exit.exited || exit.status != 0) {
-        error = exit.exited ? "the program exited with status " + std::to_string(exit.status)
-                            : "the program was killed by signal " + std::to_string(exit.signal);
+        error = "the program ended badly: " + EndReason();
         return false;
     }
     if (!run.program.Output().empty()) {

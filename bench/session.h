@@ -46,8 +46,12 @@ public:
     // How long after the window appeared the program answered the ping that
     // WaitForDisplayPhase sent, if it has.
     std::optional<double> PingAnswerSeconds() const;
-    // Waits, watching the program, until the moment given; false if it ended.
+    // Waits, watching the program, until the moment given; false if it ended,
+    // with how it ended in error (EndReason).
     bool Hold(Clock::time_point until, std::string& error);
+    // How the program ended: its status or signal, when, its processor time,
+    // whether its X server still runs, and what it wrote.
+    std::string EndReason();
     // Waits for the end and checks it was the normal one: status 0, no output.
     // everyTenth, if given, is called every 0.1 s while the program runs.
     bool WaitForExit(double timeoutSeconds, std::string& error,

@@ -140,6 +140,34 @@ trevane_jobs() {
     printf '%s\n' "${TREVANE_JOBS:-$(nproc)}"
 }
 
+# How many tests CTest runs at once: TREVANE_JOBS, or one a core and at least
+# 8 (the end-to-end tests mostly wait on the program's pauses).
+trevane_test_jobs() {
+    local cores
+    cores=$(nproc)
+    printf '%s\n' "${TREVANE_JOBS:-$((cores > 8 ? cores : 8))}"
+}
+
+# The load average above which CTest starts no more tests (--test-load): the
+# load when the tests begin (others' work, and what the build left in the
+# average) and one more runnable task a core. Tests then wait while the
+# machine is busier than that instead of slowing every run already under way;
+# a fixed limit would start none on a machine that others keep busier.
+trevane_test_load() {
+    local now
+    read -r now _ </proc/loadavg
+    printf '%s\n' $(($(nproc) + ${now%.*} + 1))
+}
+
+# CTest's wall-clock limit on one test, for the tests without a TIMEOUT of
+# their own: only the backstop for a test that hangs outside every deadline of
+# its own. The end-to-end tests' waits are stretched by the load
+# (tests/support/deadline.h), and an in-process test is stopped by the
+# processor time it uses (tests/in_process_main.cpp), which no load stretches;
+# at a load of 158 the curve's tests took 217 s under qemu.
+# shellcheck disable=SC2034 # used by the scripts that source this file
+TREVANE_CTEST_TIMEOUT=3600
+
 # The folder for large downloads that later runs reuse (Debian roots, sysroots,
 # toolchains, the Windows SDL2 build, the wine prefix): the user's cache folder.
 trevane_cache_dir() {

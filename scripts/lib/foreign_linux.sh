@@ -397,12 +397,13 @@ foreign_linux_platform() {
     control=$(foreign_contraction_control "$arch" "$root" "$float") || return
     say "running the in-process suite under $foreign_qemu${foreign_cpu:+ -cpu $foreign_cpu}"
     local status=0 log=$TREVANE_ROOT/$build/ctest.log
-    # CTest's timeout only stops a test that hangs. The four tests that draw
+    # CTest's timeout only stops a test that hangs (each in-process test also
+    # stops itself after 600 s of processor time). The four tests that draw
     # the whole curve take 25 to 40 s under qemu-user on an idle machine and
     # 160 to 185 s on s390x, whose software renderer converts each frame; with
     # the whole matrix and other work side by side (a load of 230 on 15
-    # cores) they passed 300 s there.
-    foreign_exec ctest --test-dir "$TREVANE_ROOT/$build" --output-on-failure --timeout 900 -LE e2e \
+    # cores) they took more than 300 s there.
+    foreign_exec ctest --test-dir "$TREVANE_ROOT/$build" --output-on-failure --timeout "$TREVANE_CTEST_TIMEOUT" -LE e2e \
         --parallel "$TREVANE_FOREIGN_TEST_JOBS" >"$log" 2>&1 || status=$?
     if [ "$status" -ne 0 ]; then
         tail -n 40 "$log"

@@ -14,9 +14,7 @@ platform_clang() {
         platform_result FAIL "the Clang build failed (warnings are errors)"
         return
     }
-    local jobs
-    jobs=$(nproc)
     say "running the whole suite, the end-to-end runs side by side"
     platform_ctest "in-process and end-to-end, warnings as errors" build/clang \
-        --parallel $((jobs > 8 ? jobs : 8))
+        --parallel "$(trevane_test_jobs)" --test-load "$(trevane_test_load)"
 }

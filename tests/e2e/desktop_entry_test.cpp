@@ -39,7 +39,8 @@ std::string EntryValue(const std::string& key)
 void EndWithSigterm(CProgramRun& run)
 {
     ASSERT_TRUE(run.program.Signal(SIGTERM));
-    ASSERT_TRUE(run.program.Wait(timeoutSeconds)) << "SIGTERM did not end the program";
+    ASSERT_TRUE(run.program.Wait(timeoutSeconds))
+        << "SIGTERM did not end the program: " << run.program.TimedOut("its end");
     EXPECT_TRUE(run.program.Exit().exited && run.program.Exit().status == 0)
         << "status " << run.program.Exit().status << ", signal " << run.program.Exit().signal;
     EXPECT_EQ(run.program.Output(), "");

@@ -71,16 +71,15 @@ void ExpectPingAnsweredDuringTheAnimation(CProgramRun& run)
     ASSERT_EQ(run.watch.HeldWindow(), run.window);
     const auto sent = CProgramRun::Clock::now();
     run.watch.Ping();
-    const auto within = std::chrono::duration_cast<CProgramRun::Clock::duration>(
-        std::chrono::duration<double>(timeoutSeconds));
-    const bool answered = run.WaitUntil(sent + within, [&] {
+    CDeadline deadline(timeoutSeconds);
+    const bool answered = run.WaitUntil(deadline, [&] {
         return run.watch.PongTime().has_value();
     }) == CProgramRun::Outcome::Done;
     CPicture frame;
     ASSERT_TRUE(run.client.Capture(run.window, frame));
     const auto pong = run.watch.PongTime();
     if (!answered || !pong)
-        FAIL() << "the ping was never answered";
+        FAIL() << "the ping was never answered: " << run.TimedOut("the answer");
     EXPECT_EQ(frame.At(639, 240), CPicture::black) << "the ping was answered only after the curve";
     std::printf("the ping sent during the animation was answered after %.1f ms\n",
                 1000 * SecondsBetween(sent, *pong));
@@ -148,7 +147,8 @@ void ExpectNeverShownAsHung(CProgramRun& run)
 {
     std::string hungTitle;
     double hungAt = 0;
-    while (!run.program.Wait(0.1) && run.program.SecondsSinceStart() < timeoutSeconds) {
+    CDeadline deadline(timeoutSeconds);
+    while (!run.program.Wait(0.1) && !deadline.Passed()) {
         const std::string title = run.client.GetVisibleTitle(run.window);
         if (hungTitle.empty() && title.find("Not Responding") != std::string::npos) {
             hungTitle = title;

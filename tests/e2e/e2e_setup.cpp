@@ -36,9 +36,9 @@ std::string NoWindowReason(CProgramRun& run)
         reason += "exited with status " + std::to_string(run.program.Exit().status);
     else
         reason += "was ended by signal " + std::to_string(run.program.Exit().signal);
-    return reason + "; its output: \"" + run.program.Output() + "\"; its standard error: \"" +
-           run.program.ErrorOutput() + "\"; the windows on the screen:\n" +
-           run.client.DescribeWindows();
+    return reason + "; " + run.TimedOut("its window") + "; its output: \"" + run.program.Output() +
+           "\"; its standard error: \"" + run.program.ErrorOutput() +
+           "\"; the windows on the screen:\n" + run.client.DescribeWindows();
 }
 
 CProgramRun::Environment ProgramEnvironment(const std::string& extraPreload)
@@ -68,9 +68,10 @@ void SleepUntil(const CProgramRun& run, double secondsSinceStart)
 void WaitForTracedCalls(CProgramRun& run, const std::string& tracePath, const std::string& function,
                         std::size_t count)
 {
+    CDeadline deadline(timeoutSeconds);
     for (;;) {
-        ASSERT_LT(run.program.SecondsSinceStart(), timeoutSeconds)
-            << "the program never made " << count << " calls of " << function;
+        ASSERT_FALSE(deadline.Passed())
+            << deadline.Report(std::to_string(count) + " calls of " + function + " in the trace");
         ASSERT_FALSE(run.program.Wait(0)) << "the program ended early: \"" << run.program.Output()
                                           << "\"; standard error: " << run.program.ErrorOutput();
         CSdlTrace trace;
@@ -89,9 +90,9 @@ void WaitForDisplayPasses(CProgramRun& run, const std::string& tracePath, std::s
 void WaitForFinishedPicture(CProgramRun& run, XWindowId window, CPicture& picture, int left,
                             int top)
 {
+    CDeadline deadline(timeoutSeconds);
     for (;;) {
-        ASSERT_LT(run.program.SecondsSinceStart(), timeoutSeconds)
-            << "nothing was ever drawn where the last leaf ends";
+        ASSERT_FALSE(deadline.Passed()) << deadline.Report("the last leaf, at (639, 240)");
         ASSERT_FALSE(run.program.Wait(0))
             << "the program ended during the animation: " << run.program.Output();
         if (run.client.Capture(window, picture) && picture.width >= left + 640 &&
@@ -125,7 +126,8 @@ void ExpectOneWindowFromTheStart(CProgramRun& run)
 
 void ExpectCleanExitAfterTheCurve(CProgramRun& run)
 {
-    ASSERT_TRUE(run.program.Wait(timeoutSeconds)) << "the program did not end";
+    ASSERT_TRUE(run.program.Wait(timeoutSeconds))
+        << "the program did not end: " << run.program.TimedOut("its end");
     const CChildExit& exit = run.program.Exit();
     EXPECT_TRUE(exit.exited) << "ended by signal " << exit.signal;
     EXPECT_EQ(exit.status, 0) << "standard error:\n" << run.program.ErrorOutput();

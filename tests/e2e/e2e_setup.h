@@ -31,7 +31,10 @@ inline const char* const sanitizerPreload = TREVANE_E2E_PRELOAD;
 inline constexpr int leafCount = 1024;
 inline constexpr double animationSeconds = 20.48;
 inline constexpr double lastLeafSeconds = 20.46;
-// Only there to stop a hanging run; no test asserts how fast anything is.
+// Only there to stop a hanging run; no test asserts how fast anything is. A
+// whole run takes 21 to 23 s on an idle machine, and each wait of a test is
+// counted as CDeadline counts it, so that a loaded machine stretches it with
+// the run: at a load of ten runnable tasks a core, 120 s are about 1200.
 inline constexpr double timeoutSeconds = 120.0;
 
 // A quit request is taken on the first display pass that pumps after it is

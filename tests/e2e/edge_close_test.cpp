@@ -49,8 +49,9 @@ void ForeseeLastLeaf(CProgramRun& run, const std::string& tracePath, Clock::time
     CSdlTrace trace;
     std::string error;
     std::vector<Clock::time_point> presents;
+    CDeadline deadline(timeoutSeconds);
     for (std::size_t read = 0;;) {
-        ASSERT_LT(run.program.SecondsSinceStart(), timeoutSeconds) << "the last leaves never came";
+        ASSERT_FALSE(deadline.Passed()) << deadline.Report("the leaf before the last");
         ASSERT_FALSE(run.program.Wait(0)) << "the program ended during the animation";
         ASSERT_TRUE(trace.ReadMore(tracePath, error)) << error;
         for (; read < trace.Calls().size(); ++read)
@@ -92,10 +93,11 @@ TEST_P(CloseAtTheEdgeOfTheCurve, IsTakenWithinTwoPassesOfWhenItIsDue)
 
     // A lost request leaves the program in its display loop: a second one
     // tells a lost request from a program that no longer polls.
-    if (!run.program.Wait(timeoutSeconds - run.program.SecondsSinceStart())) {
+    if (!run.program.Wait(timeoutSeconds)) {
         ASSERT_TRUE(run.watch.RequestClose());
         const bool endedBySecond = run.program.Wait(10);
-        FAIL() << "the close request was never taken; a second one "
+        FAIL() << "the close request was never taken ("
+               << run.program.TimedOut("the end after the first") << "); a second one "
                << (endedBySecond ? "ended the run" : "did not end it either") << "; the trace is "
                << tracePath;
     }

@@ -106,7 +106,8 @@ TEST_P(FailingCall, PrintsItsReportLineAndExitsOne)
     CProgramRun run;
     std::string error;
     ASSERT_TRUE(run.Start(programPath, environment, error)) << error;
-    ASSERT_TRUE(run.program.Wait(timeoutSeconds)) << "the program did not end";
+    ASSERT_TRUE(run.program.Wait(timeoutSeconds))
+        << "the program did not end: " << run.program.TimedOut("its end");
 
     const CChildExit& exit = run.program.Exit();
     EXPECT_EQ(run.program.Output(), std::string("Error in ") + row.where + " : " + text + "\n");
@@ -149,7 +150,8 @@ TEST(ReportLine, IntoAClosedPipeStillExitsOne)
         },
         error))
         << error;
-    ASSERT_TRUE(program.Wait(timeoutSeconds)) << "the program did not end";
+    ASSERT_TRUE(program.Wait(timeoutSeconds))
+        << "the program did not end: " << program.TimedOut("its end");
     const CChildExit& exit = program.Exit();
     EXPECT_TRUE(exit.exited) << "ended by signal " << exit.signal;
     EXPECT_EQ(exit.status, 1) << "standard error:\n" << program.ErrorOutput();

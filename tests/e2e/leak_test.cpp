@@ -27,7 +27,8 @@ TEST(Suppressions, HideTheLibrariesLeaksButNotTheProgramsOwn)
     CPicture picture;
     ASSERT_NO_FATAL_FAILURE(WaitForFinishedPicture(run, run.window, picture));
     ASSERT_TRUE(run.watch.RequestClose());
-    ASSERT_TRUE(run.program.Wait(timeoutSeconds)) << "the program did not end";
+    ASSERT_TRUE(run.program.Wait(timeoutSeconds))
+        << "the program did not end: " << run.program.TimedOut("its end");
 
     const CChildExit& exit = run.program.Exit();
     const std::string report = run.program.ErrorOutput();

@@ -154,7 +154,8 @@ TEST_P(LostDisplay, EndsTheRunWithStatusOne)
     if (row.held != nullptr)
         std::ofstream(releasePath).put('\n');
 
-    ASSERT_TRUE(run.program.Wait(timeoutSeconds)) << "the program did not end";
+    ASSERT_TRUE(run.program.Wait(timeoutSeconds))
+        << "the program did not end: " << run.program.TimedOut("its end");
     const CChildExit& exit = run.program.Exit();
     EXPECT_TRUE(exit.exited) << "ended by signal " << exit.signal;
     EXPECT_EQ(exit.status, 1);

@@ -52,9 +52,11 @@ TEST(XprobeRecording, FramesAreTheGrowingCurveOnASteadySchedule)
                               std::to_string(everySeconds), programPath},
                              error))
         << error;
-    ASSERT_TRUE(xprobe.Wait(timeoutSeconds)) << "trevane_xprobe did not end";
+    ASSERT_TRUE(xprobe.Wait(timeoutSeconds))
+        << "trevane_xprobe did not end: " << xprobe.TimedOut("its end");
     ASSERT_TRUE(xprobe.Exit().exited && xprobe.Exit().status == 0)
-        << "trevane_xprobe failed; its output: " << xprobe.Output();
+        << "trevane_xprobe failed; its output: " << xprobe.Output()
+        << "; its standard error: " << xprobe.ErrorOutput();
 
     const std::vector<CFrame> frames = ReadFrameList(directory + "/frames.txt");
     // The animation lasts at least 20.48 s, the window shows up within it.

@@ -68,8 +68,9 @@ void ExpectPrefixOfTheCurve(CProgramRun& run)
         std::max(0.0, animationSeconds / 2 - run.program.SecondsSinceStart())));
     // Before its first leaf the program has presented nothing; wait for one.
     CPicture frame;
+    CDeadline deadline(timeoutSeconds);
     for (;;) {
-        ASSERT_LT(run.program.SecondsSinceStart(), timeoutSeconds) << "no leaf was ever shown";
+        ASSERT_FALSE(deadline.Passed()) << deadline.Report("a first leaf in the window");
         ASSERT_TRUE(Capture(run, frame)) << "the window could not be captured";
         if (std::any_of(frame.pixels.begin(), frame.pixels.end(),
                         [](std::uint32_t rgb) { return rgb != CPicture::black; }))

@@ -29,13 +29,14 @@ TEST(Wayland, FinishedPictureIsTheReferenceAndSigtermEndsIt)
     ASSERT_TRUE(prefixes.Record(error)) << error;
     CPicture frame;
     std::string why;
+    CDeadline deadline(timeoutSeconds);
     for (;;) {
         ASSERT_TRUE(run.client.Capture(wayland.westonWindow, frame));
         if (prefixes.MatchingLeafCount(frame, why) >= 1)
             break;
-        ASSERT_LT(run.program.SecondsSinceStart(), timeoutSeconds)
+        ASSERT_FALSE(deadline.Passed())
             << "weston never showed the growing curve: " << why << "; last seen in "
-            << KeepPicture(frame, "frame");
+            << KeepPicture(frame, "frame") << "; " << deadline.Report("the growing curve");
         ASSERT_FALSE(run.program.Wait(0)) << "the program ended: " << run.program.Output();
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
@@ -51,7 +52,8 @@ TEST(Wayland, FinishedPictureIsTheReferenceAndSigtermEndsIt)
                                      << "\n  expected: " << KeepPicture(expected, "expected");
 
     ASSERT_TRUE(run.program.Signal(SIGTERM));
-    ASSERT_TRUE(run.program.Wait(timeoutSeconds)) << "SIGTERM did not end the program";
+    ASSERT_TRUE(run.program.Wait(timeoutSeconds))
+        << "SIGTERM did not end the program: " << run.program.TimedOut("its end");
     const CChildExit& exit = run.program.Exit();
     EXPECT_TRUE(exit.exited) << "ended by signal " << exit.signal;
     EXPECT_EQ(exit.status, 0);
@@ -125,7 +127,8 @@ TEST_P(WaylandOutput, ShowsTheExactPictureAtAWholeScaleCentredOnBlack)
                               << "\nexpected: " << KeepPicture(expected, "expected");
 
     ASSERT_TRUE(run.program.Signal(SIGTERM));
-    ASSERT_TRUE(run.program.Wait(timeoutSeconds)) << "SIGTERM did not end the program";
+    ASSERT_TRUE(run.program.Wait(timeoutSeconds))
+        << "SIGTERM did not end the program: " << run.program.TimedOut("its end");
     EXPECT_TRUE(run.program.Exit().exited && run.program.Exit().status == 0)
         << "status " << run.program.Exit().status << ", signal " << run.program.Exit().signal;
     EXPECT_EQ(run.program.Output(), "");

@@ -250,21 +250,27 @@ bool CChildProcess::Wait(double timeoutSeconds)
 {
     if (pid <= 0)
         return false;
-    const auto deadline = Clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    CDeadline deadline(timeoutSeconds);
     while (!ended) {
         // The pipe closes when the child exits, so poll wakes up at once then.
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        ReadOutput(static_cast<int>(std::clamp<long long>(left, 0, 100)));
+        const double left = deadline.LeftSeconds();
+        ReadOutput(static_cast<int>(std::clamp(left * 1000, 0.0, 100.0)));
         if (Reap(false))
             break;
-        if (Clock::now() >= deadline)
+        if (deadline.Passed()) {
+            lastTimeout = deadline;
             return false;
+        }
     }
     // What is still in the pipe was written before the exit.
     while (outputFd >= 0 && ReadOutput(0)) {
     }
     return true;
+}
+
+std::string CChildProcess::TimedOut(const std::string& awaited) const
+{
+    return lastTimeout ? lastTimeout->Report(awaited) : "no wait for " + awaited + " timed out";
 }
 
 bool CChildProcess::Signal(int signal)

@@ -23,6 +23,8 @@
 #include <sys/types.h>
 #include <vector>
 
+#include "tests/support/deadline.h"
+
 struct CChildExit {
     bool exited = false;  // ended by exit(); status holds its status
     int status = -1;
@@ -60,9 +62,13 @@ public:
     // XDG_RUNTIME_DIR).
     const std::string& RuntimeFolder() const { return runtimeFolder; }
 
-    // Collects output and waits until the child ends or the timeout passes.
-    // Returns true once the child has ended (then Exit() is valid).
+    // Collects output and waits until the child ends or the timeout passes,
+    // counted as CDeadline counts it: a loaded machine stretches it. Returns
+    // true once the child has ended (then Exit() is valid).
     bool Wait(double timeoutSeconds);
+    // After a Wait that timed out: how long it waited, for what and at what
+    // load, for the test's failure message.
+    std::string TimedOut(const std::string& awaited) const;
     bool HasEnded() const { return ended; }
     bool Signal(int signal);
 
@@ -93,4 +99,5 @@ private:
     std::string output;
     std::string runtimeFolder;  // made for this child, removed after it
     CChildExit exit;
+    std::optional<CDeadline> lastTimeout;
 };

@@ -44,8 +44,7 @@ bool CProgramRun::WaitForWindow(const std::string& title, double timeoutSeconds)
     // existed, the window that stays is the one the program presents its
     // frames in.
     watch.Follow(title);
-    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                             std::chrono::duration<double>(timeoutSeconds));
+    CDeadline deadline(timeoutSeconds);
     const bool presented = WaitUntil(deadline, [this] {
                                return watch.HasWindow() && !watch.FrameTimes().empty();
                            }) == Outcome::Done;
@@ -57,21 +56,49 @@ CProgramRun::Outcome CProgramRun::WaitUntil(Clock::time_point deadline,
                                             const std::function<bool()>& done)
 {
     for (;;) {
-        watch.Pump();
-        if (done && done())
-            return Outcome::Done;
-        if (program.Wait(0))
-            return Outcome::Ended;
         const Clock::time_point now = Clock::now();
-        if (now >= deadline)
+        if (const auto outcome = Step(std::max(deadline - now, Clock::duration::zero()), done))
+            return *outcome;
+        if (Clock::now() >= deadline)
             return Outcome::TimedOut;
-        // Without a pidfd the end is looked for every millisecond.
-        const auto left = std::min<Clock::duration>(
-            deadline - now, std::chrono::milliseconds(pidFd >= 0 ? 100 : 1));
-        const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(left);
-        const timespec timeout{static_cast<time_t>(nanoseconds.count() / 1000000000),
-                               static_cast<long>(nanoseconds.count() % 1000000000)};
-        pollfd sources[2] = {{watch.Fd(), POLLIN, 0}, {pidFd, POLLIN, 0}};
-        ppoll(sources, pidFd >= 0 ? 2 : 1, &timeout, nullptr);
     }
+}
+
+CProgramRun::Outcome CProgramRun::WaitUntil(CDeadline& deadline, const std::function<bool()>& done)
+{
+    for (;;) {
+        const auto left = std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(deadline.LeftSeconds()));
+        if (const auto outcome = Step(left, done))
+            return *outcome;
+        if (deadline.Passed()) {
+            lastTimeout = deadline;
+            return Outcome::TimedOut;
+        }
+    }
+}
+
+std::string CProgramRun::TimedOut(const std::string& awaited) const
+{
+    return lastTimeout ? lastTimeout->Report(awaited) : program.TimedOut(awaited);
+}
+
+std::optional<CProgramRun::Outcome> CProgramRun::Step(Clock::duration left,
+                                                      const std::function<bool()>& done)
+{
+    watch.Pump();
+    if (done && done())
+        return Outcome::Done;
+    if (program.Wait(0))
+        return Outcome::Ended;
+    if (left <= Clock::duration::zero())
+        return std::nullopt;
+    // Without a pidfd the end is looked for every millisecond.
+    left = std::min<Clock::duration>(left, std::chrono::milliseconds(pidFd >= 0 ? 100 : 1));
+    const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(left);
+    const timespec timeout{static_cast<time_t>(nanoseconds.count() / 1000000000),
+                           static_cast<long>(nanoseconds.count() % 1000000000)};
+    pollfd sources[2] = {{watch.Fd(), POLLIN, 0}, {pidFd, POLLIN, 0}};
+    ppoll(sources, pidFd >= 0 ? 2 : 1, &timeout, nullptr);
+    return std::nullopt;
 }

@@ -11,11 +11,13 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "tests/support/child_process.h"
+#include "tests/support/deadline.h"
 #include "tests/support/window_watch.h"
 #include "tests/support/x_client.h"
 #include "tests/support/xvfb_server.h"
@@ -41,12 +43,18 @@ public:
                       const std::vector<std::string>& arguments = {});
     // Waits until the program's window with this title (under a window
     // manager, the client window in its frame) has shown a frame; sets window.
+    // The timeout is counted as CDeadline counts it.
     bool WaitForWindow(const std::string& title, double timeoutSeconds);
 
     enum class Outcome { Done, Ended, TimedOut };
-    // Takes X events until done() holds, the program ends or the deadline
-    // passes.
+    // Takes X events until done() holds, the program ends or the time comes:
+    // a moment on the clock (a measurement's beat), or a deadline that a
+    // loaded machine stretches (a test's wait).
     Outcome WaitUntil(Clock::time_point deadline, const std::function<bool()>& done = nullptr);
+    Outcome WaitUntil(CDeadline& deadline, const std::function<bool()>& done = nullptr);
+    // After a wait of this run that timed out: how long it waited, for what
+    // and at what load.
+    std::string TimedOut(const std::string& awaited) const;
 
     // Members in order of construction: the program goes first at the end.
     CXvfbServer server;
@@ -56,5 +64,10 @@ public:
     XWindowId window = 0;
 
 private:
+    // Takes the events that have come and waits for more, at most until left
+    // has passed; the outcome, unless the time has come.
+    std::optional<Outcome> Step(Clock::duration left, const std::function<bool()>& done);
+
     int pidFd = -1;  // readable once the program has exited
+    std::optional<CDeadline> lastTimeout;
 };

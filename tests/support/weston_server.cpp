@@ -41,8 +41,7 @@ bool CWestonServer::Start(const std::string& xDisplay, std::string& error, doubl
     if (!weston.Start(path, arguments, error))
         return false;
 
-    using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    CDeadline deadline(timeoutSeconds);
     const std::string socketPath = runtimeDirectory + "/" + socketName;
     struct stat found;
     while (stat(socketPath.c_str(), &found) != 0 || !S_ISSOCK(found.st_mode)) {
@@ -50,7 +49,7 @@ bool CWestonServer::Start(const std::string& xDisplay, std::string& error, doubl
             error = "weston ended at once. Its log:\n" + Log();
             return false;
         }
-        if (Clock::now() >= deadline) {
+        if (deadline.Passed()) {
             error = "weston made no socket in time. Its log:\n" + Log();
             return false;
         }

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/deadline.h"
 #include "tests/support/window_protocol.h"
 
 namespace {
@@ -68,11 +69,10 @@ XWindowId CXClient::FindViewableWindow(const std::string& title)
 
 XWindowId CXClient::WaitForWindow(const std::string& title, double timeoutSeconds)
 {
-    using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    CDeadline deadline(timeoutSeconds);
     for (;;) {
         const XWindowId found = FindViewableWindow(title);
-        if (found != 0 || Clock::now() >= deadline)
+        if (found != 0 || deadline.Passed())
             return found;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -227,8 +227,7 @@ bool CXClient::Capture(XWindowId window, CPicture& picture)
 
 bool CXClient::WaitForWindowManager(double timeoutSeconds)
 {
-    using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    CDeadline deadline(timeoutSeconds);
     const Window root = DefaultRootWindow(connection);
     for (;;) {
         const bool announced =
@@ -236,7 +235,7 @@ bool CXClient::WaitForWindowManager(double timeoutSeconds)
         RequestsSucceeded(connection);
         if (announced)
             break;
-        if (Clock::now() >= deadline)
+        if (deadline.Passed())
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
@@ -250,7 +249,7 @@ bool CXClient::WaitForWindowManager(double timeoutSeconds)
     // is also a new event that frees whatever was stuck.
     const Window probe = XCreateSimpleWindow(connection, root, 0, 0, 1, 1, 0, 0, 0);
     bool managing = false;
-    while (!managing && Clock::now() < deadline) {
+    while (!managing && !deadline.Passed()) {
         SendClientMessage(connection, root, SubstructureRedirectMask | SubstructureNotifyMask,
                           probe, "_NET_REQUEST_FRAME_EXTENTS", 0);
         XSync(connection, False);

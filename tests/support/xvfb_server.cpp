@@ -24,10 +24,9 @@ bool CXvfbServer::Start(std::string& error, double timeoutSeconds)
         server.reset();
         return false;
     }
-    const auto deadline =
-        CChildProcess::Clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    CDeadline deadline(timeoutSeconds);
     while (server->Output().find('\n') == std::string::npos && !server->HasEnded() &&
-           CChildProcess::Clock::now() < deadline)
+           !deadline.Passed())
         server->Wait(0.01);
     const std::string& answer = server->Output();
     if (answer.find('\n') == std::string::npos) {
@@ -43,6 +42,8 @@ bool CXvfbServer::Start(std::string& error, double timeoutSeconds)
 }
 
 bool CXvfbServer::Signal(int signal) { return server && server->Signal(signal); }
+
+bool CXvfbServer::Running() { return server && !server->Wait(0); }
 
 void CXvfbServer::Stop()
 {

@@ -26,6 +26,8 @@ public:
     // Sends the server a signal: SIGSTOP freezes it, as a server that takes
     // connections and never answers them, and SIGCONT lets it go on.
     bool Signal(int signal);
+    // Whether the server was started and has not ended.
+    bool Running();
 
     // The screen's size; set before Start. A window must lie on the screen
     // for its contents to be read.

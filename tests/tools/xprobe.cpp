@@ -325,10 +325,12 @@ CPicture WaitForPicture(CProgramRun& run, const COptions& options, CRecording& r
         std::chrono::duration<double>(recording.IsOn() ? options.everySeconds : 0.1));
     auto next = CChildProcess::Clock::now();
     CPicture picture;
+    // Counted from the start, at the load: a busy machine stretches the run.
+    CDeadline deadline(std::max(0.0, timeoutSeconds - run.program.SecondsSinceStart()));
     for (;;) {
         const double seconds = run.program.SecondsSinceStart();
-        if (!watchStill && seconds > timeoutSeconds)
-            Fail("the window never showed the awaited picture");
+        if (!watchStill && deadline.Passed())
+            Fail("the window never showed the awaited picture: " + deadline.Report("the picture"));
         if (watchStill && seconds - changedAt > options.stillSeconds)
             Fail("the window never showed the awaited picture: it stayed the same for " +
                  std::to_string(static_cast<int>(options.stillSeconds)) + " s");
