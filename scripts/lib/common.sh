@@ -52,7 +52,7 @@ need_packages() {
     if [ "$(id -u)" -ne 0 ]; then
         local why="this user is not root, and there is no sudo"
         if command -v sudo >/dev/null 2>&1; then
-            why="this user is not root, and sudo would ask for a password with no terminal to ask on"
+            why="this user is not root, and sudo cannot run without asking: it wants a password and there is no terminal to ask on, or this user may not use sudo at all"
         fi
         if command -v sudo >/dev/null 2>&1 && { sudo -n true 2>/dev/null || [ -t 0 ]; }; then
             sudo=(sudo)
