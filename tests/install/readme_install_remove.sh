@@ -28,10 +28,13 @@ commands() {
 }
 
 # Everything on the root's file system but the checkout (whose build folder
-# is a mount of its own) and what the kernel keeps apart.
+# is a mount of its own), the temporary folders and what the kernel keeps
+# apart; as a user, through sudo, so that no folder is hidden from it.
 look() {
-    find / -xdev \( -path "$TREVANE_ROOT" -o -path /tmp -o -path /var/tmp \) -prune -o \
-        -printf '%y %m %u:%g %p\n' 2>/dev/null | LC_ALL=C sort
+    local sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    "${sudo[@]}" find / -xdev \( -path "$TREVANE_ROOT" -o -path /tmp -o -path /var/tmp \) -prune -o \
+        -printf '%y %m %u:%g %p\n' | LC_ALL=C sort
 }
 
 status=0
