@@ -8,7 +8,6 @@ TREVANE_BUILD_PACKAGES="g++ cmake libsdl2-dev"
 TREVANE_TEST_PACKAGES="googletest libgtest-dev libbenchmark-dev xvfb libx11-dev libpng-dev libxtst-dev libxdamage-dev libgl1-mesa-dri desktop-file-utils appstream weston openbox"
 TREVANE_CHECK_PACKAGES="git clang-format clang-tidy shellcheck"
 TREVANE_SCREENSHOT_PACKAGES="webp"
-TREVANE_ICON_PACKAGES="imagemagick"
 TREVANE_PACKAGE_PACKAGES="g++ cmake libsdl2-dev dpkg-dev file"
 # gnuplot draws the frame intervals' picture.
 TREVANE_BENCH_PACKAGES="libbenchmark-dev xvfb libx11-dev libxtst-dev libxdamage-dev libpng-dev libgl1-mesa-dri gnuplot-nox"
