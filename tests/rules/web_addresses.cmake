@@ -28,7 +28,16 @@ if(result EQUAL 0 AND EXISTS ${SOURCE_DIR}/.git)
   set(tree "the files git tracks in ${SOURCE_DIR}")
 else()
   file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*)
+  # Build trees are not the tree: build/ and any folder that holds a
+  # CMakeCache.txt.
   list(FILTER files EXCLUDE REGEX "^(build|[.]git)/")
+  set(caches ${files})
+  list(FILTER caches INCLUDE REGEX "(^|/)CMakeCache[.]txt$")
+  foreach(cache IN LISTS caches)
+    get_filename_component(build_tree ${cache} DIRECTORY)
+    string(REGEX REPLACE "([][.*+?^$()|\\\\])" "\\\\\\1" build_tree "${build_tree}")
+    list(FILTER files EXCLUDE REGEX "^${build_tree}/")
+  endforeach()
   set(tree "the files under ${SOURCE_DIR}")
 endif()
 
