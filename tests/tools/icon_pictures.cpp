@@ -159,7 +159,7 @@ std::string Bitmap(const Grey& icon)
                 icon.levels[static_cast<size_t>(x) + static_cast<size_t>(y) * icon.size]);
             bytes += grey, bytes += grey, bytes += grey, bytes += static_cast<char>(0xFF);
         }
-    bytes.append(static_cast<size_t>(maskRow * size), '\0');
+    bytes.append(static_cast<size_t>(maskRow) * size, '\0');
     return bytes;
 }
 
