@@ -1,10 +1,11 @@
 // CSDL is the program's one gateway to SDL. Each method forwards to the SDL
-// function of the same name; the checked ones turn a failure into the fatal
-// report line and exit(1), so no caller ever looks at an error code. What
-// one SDL release, window system or browser needs on top lives in a file of
-// its own, named after it: program_name, no_display_fallback,
+// function of the same name, but for SetWindowIcon, which first builds the
+// icon's surface from program_icon's data; the checked ones turn a failure
+// into the fatal report line and exit(1), so no caller ever looks at an error
+// code. What one SDL release, window system or browser needs on top lives in
+// a file of its own, named after it: program_name, no_display_fallback,
 // renderer_choice, wayland_watch, gdk_lost_display, quit_signals,
-// browser_pace and program_icon.
+// broken_pipes, browser_pace and program_icon.
 #pragma once
 
 #include <SDL.h>

@@ -8,7 +8,6 @@ TREVANE_BUILD_PACKAGES="g++ cmake libsdl2-dev"
 TREVANE_TEST_PACKAGES="googletest libgtest-dev libbenchmark-dev xvfb libx11-dev libpng-dev libxtst-dev libxdamage-dev libgl1-mesa-dri desktop-file-utils appstream weston openbox"
 TREVANE_CHECK_PACKAGES="git clang-format clang-tidy shellcheck"
 TREVANE_SCREENSHOT_PACKAGES="webp"
-TREVANE_ICON_PACKAGES="imagemagick"
 TREVANE_PACKAGE_PACKAGES="g++ cmake libsdl2-dev dpkg-dev file"
 # The RPM (scripts/package-rpm): rpmbuild, and rpm's queries and rpmlint for
 # scripts/test-rpm.
@@ -60,7 +59,7 @@ need_packages() {
     if [ "$(id -u)" -ne 0 ]; then
         local why="this user is not root, and there is no sudo"
         if command -v sudo >/dev/null 2>&1; then
-            why="this user is not root, and sudo would ask for a password with no terminal to ask on"
+            why="this user is not root, and sudo cannot run without asking: it wants a password and there is no terminal to ask on, or this user may not use sudo at all"
         fi
         if command -v sudo >/dev/null 2>&1 && { sudo -n true 2>/dev/null || [ -t 0 ]; }; then
             sudo=(sudo)

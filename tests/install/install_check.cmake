@@ -1,6 +1,7 @@
 # Installs the build in BUILD_DIR with prefix /usr into DESTDIR, which it
 # empties first, and fails unless exactly these files landed there, each
-# hicolor PNG being of the size its folder names.
+# hicolor PNG being of the size its folder names, and install_folders.txt
+# lists every folder the install made.
 #
 #   cmake -DBUILD_DIR=... -DDESTDIR=... [-DCONFIG=...] -P install_check.cmake
 set(expected
@@ -56,5 +57,26 @@ foreach(path IN LISTS found)
     endif()
   endif()
 endforeach()
+# DESTDIR was empty, so the install made every folder in it, and DESTDIR
+# itself: install_folders.txt, which the README's removal reads, lists just
+# those, deepest first.
+file(GLOB_RECURSE entries LIST_DIRECTORIES true ${DESTDIR}/*)
+set(made ${DESTDIR})
+foreach(entry IN LISTS entries)
+  if(IS_DIRECTORY ${entry})
+    list(APPEND made ${entry})
+  endif()
+endforeach()
+list(SORT made)
+list(REVERSE made)
+file(STRINGS ${BUILD_DIR}/install_folders.txt listed)
+if(NOT listed STREQUAL made)
+  list(JOIN made "\n  " made)
+  list(JOIN listed "\n  " listed)
+  message(FATAL_ERROR "install_folders.txt does not list the folders the install made, deepest "
+                      "first\nmade:\n  ${made}\nlisted:\n  ${listed}")
+endif()
 list(LENGTH found count)
-message(STATUS "installed the ${count} expected files, each icon of its size")
+list(LENGTH made folder_count)
+message(STATUS "installed the ${count} expected files, each icon of its size, and listed the "
+               "${folder_count} folders it made")

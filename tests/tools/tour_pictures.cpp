@@ -1,15 +1,16 @@
 // trevane_tour_pictures: draws the pictures of docs/how-it-works.md from the
 // program's own code, as SVG, into FOLDER: the curve at each depth from 0 to
 // 5 (DrawKoch run in this process with maxDepth set to that depth, its leaves
-// recovered from the frames it presents), and two leaves of the real curve on
+// recovered from the frames it presents), depths 4 and 5 also enlarged by the
+// apex, and two leaves of the real curve on
 // a grid of pixels with the rasteriser's error term at each step.
 // scripts/make-tour runs it into docs/tour/; a test runs it into a folder of
 // its own and compares the files with the committed ones.
 //
 //   trevane_tour_pictures FOLDER
 //
-// Every number in the pictures is an integer, so the same code gives the same
-// bytes on every compiler and processor.
+// Every number in the pictures is an integer or a constant stroke width, so
+// the same code gives the same bytes on every compiler and processor.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -118,6 +119,35 @@ std::string DepthPicture(int depth, const std::vector<Leaf>& leaves,
                 << ", " << y << ")</text>\n";
         }
     }
+    svg << "</svg>\n";
+    return svg.str();
+}
+
+// At depths 4 and 5 a leaf is a few pixels long, and the grey of the depth
+// before is hidden under the white at the picture's own size: a part of the
+// curve by the apex, enlarged so that each pixel is this many.
+constexpr int detailLeft = 296;
+constexpr int detailTop = 48;
+constexpr int detailWidth = 48;
+constexpr int detailHeight = 36;
+constexpr int detailScale = 12;
+
+std::string DetailPicture(const std::vector<Leaf>& leaves, const std::vector<Leaf>& parents)
+{
+    std::ostringstream svg;
+    svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << detailWidth * detailScale
+        << "\" height=\"" << detailHeight * detailScale << "\" viewBox=\"" << detailLeft << ' '
+        << detailTop << ' ' << detailWidth << ' ' << detailHeight << "\">\n";
+    svg << "  <rect x=\"" << detailLeft << "\" y=\"" << detailTop << "\" width=\"" << detailWidth
+        << "\" height=\"" << detailHeight << "\" fill=\"#000\"/>\n";
+    // The strokes are a fraction of a pixel here: 18 and 4 pixels once enlarged.
+    svg << "  <g transform=\"translate(0.5 0.5)\" fill=\"none\" stroke-linejoin=\"round\" "
+           "stroke-linecap=\"round\">\n";
+    svg << "    <path stroke=\"#666\" stroke-width=\"1.5\" d=\"" << PathThrough(parents)
+        << "\"/>\n";
+    svg << "    <path stroke=\"#fff\" stroke-width=\"0.33\" d=\"" << PathThrough(leaves)
+        << "\"/>\n";
+    svg << "  </g>\n";
     svg << "</svg>\n";
     return svg.str();
 }
@@ -289,6 +319,9 @@ int main(int argc, char* argv[])
         leaves = LeavesAtDepth(depth);
         Write(folder + "/koch-depth-" + std::to_string(depth) + ".svg",
               DepthPicture(depth, leaves, parents));
+        if (depth >= 4)
+            Write(folder + "/koch-depth-" + std::to_string(depth) + "-detail.svg",
+                  DetailPicture(leaves, parents));
         parents = leaves;
     }
     maxDepth = programsDepth;
