@@ -13,13 +13,19 @@ cmake_minimum_required(VERSION 3.18)
 
 # Each one published by whoever the address belongs to, and read by a program
 # or a person here: the SVG namespace (the icon and the tour's pictures),
-# Debian's mirror (the Debian roots) and the format of Debian's copyright file
-# (packaging/CMakeLists.txt).
+# Debian's mirror (the Debian roots), the format of Debian's copyright file
+# (packaging/CMakeLists.txt), and the namespaces of the Windows manifest's
+# DPI settings (app/trevane2.exe.manifest).
 set(existing
   http://www.w3.org/2000/svg
+  http://schemas.microsoft.com/SMI/2005/WindowsSettings
+  http://schemas.microsoft.com/SMI/2016/WindowsSettings
   http://deb.debian.org/debian
   https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/)
 set(loopback "^https?://(127[.]0[.]0[.]1|localhost|\\[::1\\])([:/]|$)")
+# A format string's host (the test server's "http://%s:%d") is filled in
+# with a loopback address when it runs: no address of its own.
+set(placeholder "^https?://%")
 
 execute_process(COMMAND git -c safe.directory=* -c core.quotePath=false -C ${SOURCE_DIR} ls-files
                 RESULT_VARIABLE result OUTPUT_VARIABLE listed ERROR_QUIET)
@@ -56,7 +62,7 @@ foreach(file IN LISTS files)
     math(EXPR count "${count} + 1")
     if(address IN_LIST existing)
       list(APPEND used ${address})
-    elseif(NOT address MATCHES "${loopback}")
+    elseif(NOT address MATCHES "${loopback}" AND NOT address MATCHES "${placeholder}")
       set(at -1)
       if(HOMEPAGE)
         string(FIND "${address}" "${HOMEPAGE}" at)
