@@ -24,10 +24,9 @@ public:
     // needs an answer at once (a window manager's ping); takes no event the
     // program reads, but for a quit request that SDL's queue refuses to take
     // back, which sets quit instead of being lost. What it would only drop
-    // goes at once, and each run of
-    // motion shrinks to its last event, so that the queue stays a few events
-    // long however busy the pointer and the keyboard are: a close request or
-    // SIGTERM always finds room.
+    // goes at once, and each run of motion shrinks to its last event, so that
+    // the queue stays a few events long however busy the pointer and the
+    // keyboard are: a close request or SIGTERM always finds room.
     void Pump();
     void StartTimer();
     float ElapsedMs();
