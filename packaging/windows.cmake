@@ -59,15 +59,7 @@ set(CPACK_RESOURCE_FILE_LICENSE ${license_txt})
 string(APPEND defines "SetDateSave off\n")
 
 # The installer's own version resource (Explorer's Details tab of the file).
-set(numbers "")
-foreach(part MAJOR MINOR PATCH TWEAK)
-  set(number "${PROJECT_VERSION_${part}}")
-  if(number STREQUAL "")
-    set(number 0)
-  endif()
-  list(APPEND numbers ${number})
-endforeach()
-list(JOIN numbers . version_numbers)
+list(JOIN TREVANE_VERSION_FOUR . version_numbers)
 string(APPEND defines
   "VIProductVersion ${version_numbers}\n"
   "VIFileVersion ${version_numbers}\n"

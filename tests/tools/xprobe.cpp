@@ -107,26 +107,16 @@ double Seconds(const char* option, const char* text)
     return seconds;
 }
 
-// X,Y: two whole numbers with one comma between them.
-void ReadPixel(const char* text, COptions& options)
+// Two whole numbers with the separator between them: --wait-pixel's X,Y and
+// --screen's WxH.
+void ReadPair(const char* option, const char* form, char separator, const char* text, int& first,
+              int& second)
 {
     const std::string value = text;
-    const std::string::size_type comma = value.find(',');
-    if (comma == std::string::npos || !ReadNumber(value.substr(0, comma).c_str(), options.pixelX) ||
-        !ReadNumber(value.substr(comma + 1).c_str(), options.pixelY)) {
-        (void)std::fprintf(stderr, "trevane_xprobe: --wait-pixel takes X,Y, not \"%s\"\n", text);
-        Usage();
-    }
-}
-
-// WxH: two whole numbers with an x between them.
-void ReadScreen(const char* text, COptions& options)
-{
-    const std::string value = text;
-    const std::string::size_type x = value.find('x');
-    if (x == std::string::npos || !ReadNumber(value.substr(0, x).c_str(), options.screenWidth) ||
-        !ReadNumber(value.substr(x + 1).c_str(), options.screenHeight)) {
-        (void)std::fprintf(stderr, "trevane_xprobe: --screen takes WxH, not \"%s\"\n", text);
+    const std::string::size_type at = value.find(separator);
+    if (at == std::string::npos || !ReadNumber(value.substr(0, at).c_str(), first) ||
+        !ReadNumber(value.substr(at + 1).c_str(), second)) {
+        (void)std::fprintf(stderr, "trevane_xprobe: %s takes %s, not \"%s\"\n", option, form, text);
         Usage();
     }
 }
@@ -176,7 +166,7 @@ COptions Parse(int argc, char* argv[])
             options.title = optarg;
             break;
         case screen:
-            ReadScreen(optarg, options);
+            ReadPair("--screen", "WxH", 'x', optarg, options.screenWidth, options.screenHeight);
             break;
         case windowSeconds:
             options.windowSeconds = Seconds(known[index].name, optarg);
@@ -191,7 +181,7 @@ COptions Parse(int argc, char* argv[])
             options.stillSeconds = Seconds(known[index].name, optarg);
             break;
         case waitPixel:
-            ReadPixel(optarg, options);
+            ReadPair("--wait-pixel", "X,Y", ',', optarg, options.pixelX, options.pixelY);
             break;
         case pbm:
             options.pbmPath = optarg;
