@@ -510,13 +510,18 @@ windows_while_running() {
 # succeeds and leaves it as it was.
 windows_check_reinstall() {
     say "installing again, silently, after the program has ended"
-    local WINEPREFIX=$windows_install_prefix before
+    local WINEPREFIX=$windows_install_prefix before after
     export WINEPREFIX
     before=$(windows_install_state)
     env -u DISPLAY wine "$TREVANE_ROOT/$windows_build/$windows_package.exe" /S ||
         { windows_failure="the installer over the installed program ended with status $?"; return 1; }
-    [ "$(windows_install_state)" = "$before" ] ||
-        { windows_failure="the installer over the same version changed what was installed"; return 1; }
+    after=$(windows_install_state)
+    [ "$after" = "$before" ] || {
+        windows_failure="the installer over the same version changed what was installed: $(
+            diff <(printf '%s\n' "$before") <(printf '%s\n' "$after") | grep '^[<>]' | head -n 6 |
+                tr '\n' ' ')"
+        return 1
+    }
 }
 
 # The Apps entry's quiet uninstaller (QuietUninstallString) ends with status
