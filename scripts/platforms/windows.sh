@@ -75,13 +75,45 @@ windows_imported_dlls() {
     $TREVANE_WINDOWS_TRIPLET-objdump -p "$1" | sed -n 's/^[[:space:]]*DLL Name: //p'
 }
 
+# windows_dos_path PATH: the host's PATH as a Windows program under wine
+# names it (wine's drive Z: is the host's /).
+windows_dos_path() {
+    local path=${1//\//\\}
+    printf 'Z:%s\n' "$path"
+}
+
+# windows_run NAME PROGRAM [ARGUMENTS...]: runs the Windows PROGRAM under wine
+# as a Windows parent does, through trevane_exit_code.exe, and ends with status
+# 0 when PROGRAM's exit code is 0. The code is kept in NAME.status, for
+# windows_exit_code NAME. Wine's own status is not looked at: wine kills a
+# process that is slow to leave once its last thread has ended, which a busy
+# machine makes common, and its status is then that of a signal.
+windows_run() {
+    local name=$1
+    shift
+    rm -f "$windows_out/$name.status"
+    wine "$windows_out/trevane_exit_code.exe" "$(windows_dos_path "$windows_out/$name.status")" "$@" ||
+        true
+    [ "$(windows_exit_code "$name")" = 0 ]
+}
+
+# windows_exit_code NAME: the exit code of windows_run NAME, or "none" when
+# the program could not be run.
+windows_exit_code() {
+    cat "$windows_out/$1.status" 2>/dev/null || echo none
+}
+
 # The steps below set windows_failure to what went wrong when they fail.
 
-# Builds the native trevane_xprobe and trevane2 (build/tools), SDL2 for
-# Windows and the wine prefix.
+# Builds the native trevane_xprobe and trevane2 (build/tools),
+# trevane_exit_code.exe (windows_run), SDL2 for Windows and the wine prefix.
 windows_prepare() {
     build_tools trevane_xprobe trevane2 ||
         { windows_failure="the native tools did not build"; return 1; }
+    say "building trevane_exit_code.exe, which runs a Windows program and keeps its exit code"
+    $TREVANE_WINDOWS_TRIPLET-g++ -std=c++17 -O2 -Wall -Wextra -Wpedantic -Werror -municode -static \
+        -o "$windows_out/trevane_exit_code.exe" "$TREVANE_ROOT/tests/windows/exit_code.cpp" ||
+        { windows_failure="trevane_exit_code.exe did not build"; return 1; }
     windows_build_sdl2 ||
         { windows_failure="SDL2 for Windows could not be fetched or built"; return 1; }
     windows_make_wine_prefix ||
@@ -317,19 +349,18 @@ windows_check_report_line() {
     sed 's/$/\r/' "$windows_out/native.txt" >"$windows_out/expected.txt"
     local output status
     for output in file pipe; do
-        status=0
         if [ $output = file ]; then
-            env -u DISPLAY SDL_VIDEODRIVER=bogus wine "$windows_exe" \
-                >"$windows_out/windows-$output.txt" 2>"$windows_out/wine.log" || status=$?
+            (unset DISPLAY && SDL_VIDEODRIVER=bogus windows_run report-$output "$windows_exe" \
+                >"$windows_out/windows-$output.txt" 2>"$windows_out/wine.log") || true
         else
-            # With pipefail, as scripts/test-platforms runs, the pipe's status is wine's.
-            env -u DISPLAY SDL_VIDEODRIVER=bogus wine "$windows_exe" 2>"$windows_out/wine.log" |
-                cat >"$windows_out/windows-$output.txt" || status=$?
+            (unset DISPLAY && SDL_VIDEODRIVER=bogus windows_run report-$output "$windows_exe" \
+                2>"$windows_out/wine.log" | cat >"$windows_out/windows-$output.txt") || true
         fi
+        status=$(windows_exit_code report-$output)
         # Wine's desktop process stays with its wineserver, and this one has no
         # display: let both end before a run that needs one.
         wineserver -w
-        [ $status -eq 1 ] &&
+        [ "$status" = 1 ] &&
             cmp -s "$windows_out/expected.txt" "$windows_out/windows-$output.txt" || {
             windows_failure="bogus driver, output to a $output: status $status, output\
  $(od -An -c "$windows_out/windows-$output.txt" | tr -s ' \n' ' '); expected status 1,\
@@ -357,8 +388,9 @@ windows_check_window() {
     local WINEPREFIX=$2
     export WINEPREFIX
     [ -z "${5:-}" ] || meanwhile=(--meanwhile "$5")
-    env -u DISPLAY wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
-        >/dev/null 2>&1 && wineserver -w ||
+    (unset DISPLAY &&
+        windows_run "$label-dpi" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
+            /d "$dpi" /f >/dev/null 2>&1) && wineserver -w ||
         { windows_failure="$label: wine's LogPixels could not be set to $dpi"; return 1; }
     say "running $label under wine at $dpi DPI in a private Xvfb until the curve is finished (about 25 s)"
     # The last leaf is the only one that reaches (639, 240) of the picture.
@@ -366,7 +398,8 @@ windows_check_window() {
         --window-seconds 300 --wait-seconds 20.48 --still-seconds 60 \
         --wait-pixel 639,240 --png "$windows_out/$label.png" \
         --expect "$TREVANE_ROOT/tests/data/koch.pbm" --placed "${meanwhile[@]}" \
-        "$(command -v wine)" "$exe" \
+        --status-file "$windows_out/$label.status" "$(command -v wine)" \
+        "$windows_out/trevane_exit_code.exe" "$(windows_dos_path "$windows_out/$label.status")" "$exe" \
         >"$windows_out/$label-xprobe.txt" 2>"$windows_out/$label-xprobe.log" || {
         cat "$windows_out/$label-xprobe.log"
         windows_failure="$label at $dpi DPI: $(sed -n 's/^trevane_xprobe: //p' "$windows_out/$label-xprobe.log" |
@@ -399,16 +432,16 @@ windows_registry_value() {
     tr -d '\r' | sed -n "s/^    $1    \(REG_[A-Z]*\)    /\1 /p"
 }
 
-# windows_run_command 'COMMAND LINE': runs a registry command line ("PATH"
-# ARGUMENTS) under wine as Windows would: wine passes its arguments on with
-# spaces between them, and quotes only those that hold a space, so each
-# word is one argument.
+# windows_run_command NAME 'COMMAND LINE': runs a registry command line
+# ("PATH" ARGUMENTS) with windows_run NAME as Windows would: wine passes its
+# arguments on with spaces between them, and quotes only those that hold a
+# space, so each word is one argument.
 windows_run_command() {
-    local exe=${1#\"} rest
+    local exe=${2#\"} rest
     rest=${exe#*\"}
     exe=${exe%%\"*}
     # shellcheck disable=SC2086 # the words of the command line, as Windows splits them
-    wine "$exe" $rest
+    windows_run "$1" "$exe" $rest
 }
 
 # A silent install (/S) into a copy of the cached prefix, as onto a Windows
@@ -422,8 +455,8 @@ windows_check_install() {
     rm -f "$windows_install_prefix/.trevane-ready"
     local WINEPREFIX=$windows_install_prefix
     export WINEPREFIX
-    env -u DISPLAY wine "$TREVANE_ROOT/$windows_build/$windows_package.exe" /S ||
-        { windows_failure="the installer ended with status $?"; return 1; }
+    (unset DISPLAY && windows_run install "$TREVANE_ROOT/$windows_build/$windows_package.exe" /S) ||
+        { windows_failure="the installer ended with status $(windows_exit_code install)"; return 1; }
     local files
     files=$(cd "$(windows_host_path "$windows_installed")" 2>/dev/null && find . -type f | sort | tr '\n' ' ')
     [ "$files" = "./LICENSE.txt ./SDL2.dll ./Uninstall.exe ./trevane2.exe " ] ||
@@ -490,16 +523,16 @@ windows_while_running() {
     local before after status what
     before=$(windows_install_state)
     for what in installer uninstaller; do
-        status=0
         if [ $what = installer ]; then
-            wine "$TREVANE_ROOT/$windows_build/$windows_package.exe" /S || status=$?
+            windows_run running-$what "$TREVANE_ROOT/$windows_build/$windows_package.exe" /S || true
         else
-            windows_run_command "$windows_quiet_uninstall" || status=$?
+            windows_run_command running-$what "$windows_quiet_uninstall" || true
         fi
+        status=$(windows_exit_code running-$what)
         after=$(windows_install_state)
-        if [ $status -eq 0 ] || [ "$after" != "$before" ]; then
+        if [ "$status" = 0 ] || [ "$status" = none ] || [ "$after" != "$before" ]; then
             printf 'the silent %s, run while the program ran, ended with status %s; what changed: %s\n' \
-                $what $status "$(diff <(printf '%s\n' "$before") <(printf '%s\n' "$after") |
+                $what "$status" "$(diff <(printf '%s\n' "$before") <(printf '%s\n' "$after") |
                     grep '^[<>]' | head -n 3 | tr '\n' ' ')" >"$windows_out/while-running.failure"
             return 1
         fi
@@ -513,8 +546,11 @@ windows_check_reinstall() {
     local WINEPREFIX=$windows_install_prefix before after
     export WINEPREFIX
     before=$(windows_install_state)
-    env -u DISPLAY wine "$TREVANE_ROOT/$windows_build/$windows_package.exe" /S ||
-        { windows_failure="the installer over the installed program ended with status $?"; return 1; }
+    (unset DISPLAY && windows_run reinstall "$TREVANE_ROOT/$windows_build/$windows_package.exe" /S) || {
+        windows_failure="the installer over the installed program ended with status\
+ $(windows_exit_code reinstall)"
+        return 1
+    }
     after=$(windows_install_state)
     [ "$after" = "$before" ] || {
         windows_failure="the installer over the same version changed what was installed: $(
@@ -533,8 +569,8 @@ windows_check_uninstall() {
     say "uninstalling silently with the Apps entry's QuietUninstallString"
     local WINEPREFIX=$windows_install_prefix
     export WINEPREFIX
-    (unset DISPLAY && windows_run_command "$windows_quiet_uninstall") ||
-        { windows_failure="the quiet uninstaller ended with status $?"; return 1; }
+    (unset DISPLAY && windows_run_command uninstall "$windows_quiet_uninstall") ||
+        { windows_failure="the quiet uninstaller ended with status $(windows_exit_code uninstall)"; return 1; }
     local left=() place key file
     for file in trevane2.exe SDL2.dll LICENSE.txt; do
         [ -e "$(windows_host_path "$windows_installed\\$file")" ] && left+=("$file")

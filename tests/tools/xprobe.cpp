@@ -7,7 +7,7 @@
 //                  [--give-up-seconds G | --still-seconds T] [--wait-pixel X,Y]
 //                  [--pbm FILE] [--png FILE] [--expect FILE [--placed]]
 //                  [--frames DIR --every SECONDS] [--meanwhile COMMAND]
-//                  PROGRAM [ARGUMENTS...]
+//                  [--status-file FILE] PROGRAM [ARGUMENTS...]
 //
 // The private server's screen is 1024x768 unless told. The window must
 // appear within W seconds: 60 unless told, more for a program that installs
@@ -25,7 +25,12 @@
 // fits, centred on black, and --wait-pixel is a pixel of the PBM, found
 // through that placement. With --meanwhile, COMMAND runs (through /bin/sh,
 // with DISPLAY naming the private server) once the picture has been taken,
-// with the program still running, and must end with status 0.
+// with the program still running, and must end with status 0. With
+// --status-file, the program's status is the number in FILE when it has
+// ended, not its process's: a Windows program run under wine through
+// tests/windows/exit_code.cpp, which writes the exit code that Windows keeps
+// there, since wine may kill a process that is slow to leave after its last
+// thread has ended. The file is removed before the program starts.
 //
 // With --frames, the window is also recorded from its appearance until the
 // awaited picture: a capture every SECONDS (0.1 unless told) on a steady
@@ -65,6 +70,7 @@ struct COptions {
     std::string expectedPath;
     bool placed = false;
     std::string meanwhile;
+    std::string statusPath;
     std::string program;
     std::vector<std::string> arguments;
 };
@@ -76,7 +82,7 @@ struct COptions {
         "usage: trevane_xprobe [--title T] [--screen WxH] [--window-seconds W] [--wait-seconds S]"
         " [--give-up-seconds G | --still-seconds T] [--wait-pixel X,Y] [--pbm FILE]"
         " [--png FILE] [--expect FILE [--placed]] [--frames DIR --every SECONDS]"
-        " [--meanwhile COMMAND] PROGRAM [ARGUMENTS...]\n");
+        " [--meanwhile COMMAND] [--status-file FILE] PROGRAM [ARGUMENTS...]\n");
     std::exit(2);
 }
 
@@ -137,7 +143,8 @@ COptions Parse(int argc, char* argv[])
         every,
         expect,
         placed,
-        meanwhile
+        meanwhile,
+        statusFile
     };
     const option known[] = {
         {"title", required_argument, nullptr, title},
@@ -154,6 +161,7 @@ COptions Parse(int argc, char* argv[])
         {"expect", required_argument, nullptr, expect},
         {"placed", no_argument, nullptr, placed},
         {"meanwhile", required_argument, nullptr, meanwhile},
+        {"status-file", required_argument, nullptr, statusFile},
         {nullptr, 0, nullptr, 0},
     };
     COptions options;
@@ -203,6 +211,9 @@ COptions Parse(int argc, char* argv[])
             break;
         case meanwhile:
             options.meanwhile = optarg;
+            break;
+        case statusFile:
+            options.statusPath = optarg;
             break;
         default:
             Usage();  // getopt_long has said what was wrong
@@ -358,6 +369,8 @@ int main(int argc, char* argv[])
     run.server.screenWidth = options.screenWidth;
     run.server.screenHeight = options.screenHeight;
     std::string error;
+    if (!options.statusPath.empty())
+        (void)std::remove(options.statusPath.c_str());
     if (!run.Start(options.program, {}, error, options.arguments))
         Fail(error);
     if (!run.WaitForWindow(options.title, options.windowSeconds))
@@ -395,9 +408,20 @@ int main(int argc, char* argv[])
     if (!run.program.Wait(60.0))
         Fail("the program did not end after the close request");
     const CChildExit& exit = run.program.Exit();
-    if (!exit.exited || exit.status != 0 || !run.program.Output().empty())
-        Fail("the program ended badly (status " + std::to_string(exit.status) + ", signal " +
-             std::to_string(exit.signal) + "), its output: " + run.program.Output() +
+    std::string ending =
+        "status " + std::to_string(exit.status) + ", signal " + std::to_string(exit.signal);
+    bool success = exit.exited && exit.status == 0;
+    if (!options.statusPath.empty()) {
+        // A Windows exit code may be larger than an int: it is compared as text.
+        std::string status;
+        std::ifstream file(options.statusPath);
+        const bool written = static_cast<bool>(std::getline(file, status));
+        success = written && status == "0";
+        ending = (written ? "status " + status + " in " : "no status in ") + options.statusPath +
+                 "; its process's " + ending;
+    }
+    if (!success || !run.program.Output().empty())
+        Fail("the program ended badly (" + ending + "), its output: " + run.program.Output() +
              run.program.ErrorOutput());
     std::printf("captured %dx%d after %.2f s\n", picture.width, picture.height,
                 exit.elapsedSeconds);
