@@ -425,6 +425,8 @@ int main(int argc, char* argv[])
              run.program.ErrorOutput());
     std::printf("captured %dx%d after %.2f s\n", picture.width, picture.height,
                 exit.elapsedSeconds);
+    if (!options.statusPath.empty())
+        std::printf("ended with %s\n", ending.c_str());
     if (recording.IsOn())
         std::printf("recorded %d frames in %s\n", recording.count, options.framesDirectory.c_str());
     return 0;
