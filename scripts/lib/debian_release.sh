@@ -127,12 +127,13 @@ release_report() {
 
 # release_ctest_logs LOG DIR: splits scripts/test's LOG into the sanitizer
 # build's and the normal build's CTest output, DIR/asan.ctest.log and
-# DIR/test.ctest.log.
+# DIR/test.ctest.log. The summary that follows them names both builds' counts,
+# so it belongs to neither.
 release_ctest_logs() {
     local log=$1 dir=$2
     sed -n '/^==> running the tests in the sanitizer build/,/^==> running the tests in the normal build/p' \
         "$log" >"$dir/asan.ctest.log"
-    sed -n '/^==> running the tests in the normal build/,$p' "$log" >"$dir/test.ctest.log"
+    sed -n '/^==> running the tests in the normal build/,/^==> summary/p' "$log" >"$dir/test.ctest.log"
 }
 
 # release_failure DIR: the step of scripts/test that failed, and what its
