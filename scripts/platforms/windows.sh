@@ -105,6 +105,13 @@ windows_exit_code() {
 
 # The steps below set windows_failure to what went wrong when they fail.
 
+# windows_copy_prefix FOLDER: a fresh copy of the cached wine prefix in FOLDER,
+# for a run that changes a prefix or needs a wineserver of its own.
+windows_copy_prefix() {
+    rm -rf "$1"
+    cp -a "$WINEPREFIX" "$1" || { windows_failure="the wine prefix could not be copied"; return 1; }
+}
+
 # Builds the native trevane_xprobe and trevane2 (build/tools),
 # trevane_exit_code.exe (windows_run), SDL2 for Windows and the wine prefix.
 windows_prepare() {
@@ -283,21 +290,30 @@ windows_check_imports() {
     }
 }
 
-# The exe's resources, as windres reads them back: the icon, the version of
-# project() with its publisher, and the manifest, which declares DPI awareness.
-windows_check_resources() {
-    say "checking trevane2.exe's icon, version resource and manifest"
-    local script numbers
-    script=$($TREVANE_WINDOWS_TRIPLET-windres -i "$windows_exe" -O rc) ||
-        { windows_failure="windres could not read trevane2.exe's resources"; return 1; }
+# windows_version_resource NAME FILE: sets script to the resources of FILE,
+# as windres reads them back, which must hold a version resource of
+# project()'s version (four numbers, 2, 0, 0, 0 for 2.0) with its publisher.
+# NAME says which file it is in what went wrong.
+windows_version_resource() {
+    local numbers
+    script=$($TREVANE_WINDOWS_TRIPLET-windres -i "$2" -O rc) ||
+        { windows_failure="windres could not read $1's resources"; return 1; }
     numbers=$(printf '%s' "$windows_version.0.0.0" | cut -d. -f1-4 | sed 's/\./, /g')
-    grep -q '^/\* Type: group icon' <<<"$script" ||
-        { windows_failure="trevane2.exe has no icon"; return 1; }
     grep -q "^ FILEVERSION $numbers\$" <<<"$script" &&
         grep -q "VALUE \"ProductVersion\", \"$windows_version\"" <<<"$script" ||
-        { windows_failure="trevane2.exe has no version resource of $windows_version"; return 1; }
+        { windows_failure="$1 has no version resource of $windows_version"; return 1; }
     grep -q 'VALUE "CompanyName", "Trevane 2 maintainers"' <<<"$script" ||
-        { windows_failure="trevane2.exe's version resource names no CompanyName"; return 1; }
+        { windows_failure="$1's version resource names no CompanyName"; return 1; }
+}
+
+# The exe's resources: the icon, the version resource, and the manifest,
+# which declares DPI awareness.
+windows_check_resources() {
+    say "checking trevane2.exe's icon, version resource and manifest"
+    local script
+    windows_version_resource trevane2.exe "$windows_exe" || return 1
+    grep -q '^/\* Type: group icon' <<<"$script" ||
+        { windows_failure="trevane2.exe has no icon"; return 1; }
     grep -q '^1 24 /\* RT_MANIFEST \*/' <<<"$script" && grep -q 'level=""asInvoker""' <<<"$script" ||
         { windows_failure="trevane2.exe has no application manifest"; return 1; }
     grep -q '>PerMonitorV2, PerMonitor</dpiAwareness>' <<<"$script" &&
@@ -310,14 +326,9 @@ windows_check_resources() {
 # and its finish page's box that starts the program.
 windows_check_installer() {
     say "checking the installer's version resource and licence page"
-    local script numbers installer=$TREVANE_ROOT/$windows_build/$windows_package.exe
-    script=$($TREVANE_WINDOWS_TRIPLET-windres -i "$installer" -O rc) ||
-        { windows_failure="windres could not read the installer's resources"; return 1; }
-    numbers=$(printf '%s' "$windows_version.0.0.0" | cut -d. -f1-4 | sed 's/\./, /g')
-    grep -q "^ FILEVERSION $numbers\$" <<<"$script" &&
-        grep -q "VALUE \"ProductVersion\", \"$windows_version\"" <<<"$script" &&
-        grep -q 'VALUE "CompanyName", "Trevane 2 maintainers"' <<<"$script" ||
-        { windows_failure="the installer has no version resource of $windows_version"; return 1; }
+    local script
+    windows_version_resource "the installer" "$TREVANE_ROOT/$windows_build/$windows_package.exe" ||
+        return 1
     sed 's/$/\r/' "$TREVANE_ROOT/LICENSE" >"$windows_out/LICENSE.txt"
     local page
     page=$(sed -n 's/^ *!insertmacro MUI_PAGE_LICENSE "\(.*\)"\r*$/\1/p' \
@@ -449,9 +460,7 @@ windows_run_command() {
 # shortcut to the exe with its icon, and Add/Remove Programs' entry.
 windows_check_install() {
     say "installing $windows_package.exe silently (/S) into a copy of the wine prefix"
-    rm -rf "$windows_install_prefix"
-    cp -a "$WINEPREFIX" "$windows_install_prefix" ||
-        { windows_failure="the wine prefix could not be copied"; return 1; }
+    windows_copy_prefix "$windows_install_prefix" || return 1
     rm -f "$windows_install_prefix/.trevane-ready"
     local WINEPREFIX=$windows_install_prefix
     export WINEPREFIX
@@ -602,9 +611,7 @@ windows_unpack_zip() {
         { windows_failure="the zip holds no $windows_package/trevane2.exe and SDL2.dll"; return 1; }
     cmp -s "$windows_out/unzipped/$windows_package/LICENSE.txt" "$windows_out/LICENSE.txt" ||
         { windows_failure="the zip's $windows_package/LICENSE.txt is not LICENSE"; return 1; }
-    rm -rf "$windows_zip_prefix"
-    cp -a "$WINEPREFIX" "$windows_zip_prefix" ||
-        { windows_failure="the wine prefix could not be copied"; return 1; }
+    windows_copy_prefix "$windows_zip_prefix"
 }
 
 # The picture from the bare exe, the installed one and the zip's, side by
@@ -620,9 +627,8 @@ windows_check_pictures() {
     local exes=("$windows_exe" "$windows_installed\\trevane2.exe"
         "$windows_out/unzipped/$windows_package/trevane2.exe" "$windows_exe")
     # The prefix of the bare exe is the cached one: its LogPixels goes back to 96.
-    rm -rf "$windows_dpi_prefix" "$windows_out/while-running.failure"
-    cp -a "$WINEPREFIX" "$windows_dpi_prefix" ||
-        { windows_failure="the wine prefix could not be copied"; return 1; }
+    rm -f "$windows_out/while-running.failure"
+    windows_copy_prefix "$windows_dpi_prefix" || return 1
     export TREVANE_ROOT windows_build windows_package windows_out windows_quiet_uninstall
     local meanwhile
     meanwhile=". '$TREVANE_ROOT/scripts/lib/common.sh' && . '$TREVANE_ROOT/scripts/platforms/windows.sh'\
