@@ -477,7 +477,7 @@ windows_check_install() {
     local link
     link=$(windows_host_path "$windows_start_menu\\Trevane 2.lnk")
     # The shortcut names the exe twice, as its target and as its icon.
-    [ -f "$link" ] && [ "$( (strings -a "$link" && strings -a -el "$link") |
+    [ -f "$link" ] && [ "$(windows_shortcut_text "$link" |
         grep -ic 'Program Files\\Trevane 2\\trevane2.exe')" -ge 2 ] ||
         { windows_failure="no Start-menu shortcut to trevane2.exe with its icon"; return 1; }
     local key name value expected size
@@ -513,12 +513,28 @@ windows_check_install() {
     wineserver -w
 }
 
+# windows_shortcut_text FILE: what a shortcut (.lnk) says, its target,
+# working folder, arguments and icon, as ANSI and UTF-16 text. Its bytes also
+# hold the times of the folders on the target's path, their last access among
+# them, which the shell reads anew for each shortcut it writes: an install
+# over the same version writes other bytes once anything has opened the
+# folder (and Windows records the target's own times too). Those times are
+# at most eight bytes between unprintable ones, so runs of nine leave them out.
+windows_shortcut_text() {
+    strings -a -n 9 "$1"
+    strings -a -n 9 -el "$1"
+}
+
 # What an install or an uninstall may change, on standard output: the
-# installed files' sums, the Start-menu folder and both registry keys.
+# installed files' sums, what the Start-menu shortcuts say and both registry
+# keys.
 windows_install_state() {
-    local place
-    for place in "$windows_installed" "$windows_start_menu"; do
-        (cd "$(windows_host_path "$place")" 2>/dev/null && find . -type f -exec md5sum {} + | sort)
+    (cd "$(windows_host_path "$windows_installed")" 2>/dev/null && find . -type f -exec md5sum {} + | sort)
+    local link
+    for link in "$(windows_host_path "$windows_start_menu")"/*; do
+        [ -f "$link" ] || continue
+        printf '%s says:\n' "${link##*/}"
+        windows_shortcut_text "$link"
     done
     wine reg query "$windows_uninstall_key" /s 2>&1 | tr -d '\r'
     wine reg query "$windows_vendor_key" /s 2>&1 | tr -d '\r'
@@ -554,6 +570,9 @@ windows_check_reinstall() {
     say "installing again, silently, after the program has ended"
     local WINEPREFIX=$windows_install_prefix before after
     export WINEPREFIX
+    # Opened since the install, as in Explorer: the folders' access times
+    # are new, and the new shortcut holds them.
+    touch -a "$(windows_host_path "$windows_installed")" "$(windows_host_path 'C:\Program Files')"
     before=$(windows_install_state)
     (unset DISPLAY && windows_run reinstall "$TREVANE_ROOT/$windows_build/$windows_package.exe" /S) || {
         windows_failure="the installer over the installed program ended with status\
