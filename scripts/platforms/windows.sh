@@ -540,6 +540,12 @@ windows_install_state() {
     wine reg query "$windows_vendor_key" /s 2>&1 | tr -d '\r'
 }
 
+# windows_state_change BEFORE AFTER: the first lines in which two outputs of
+# windows_install_state differ, on one line, for a failure's message.
+windows_state_change() {
+    diff <(printf '%s\n' "$1") <(printf '%s\n' "$2") | grep '^[<>]' | head -n 6 | tr '\n' ' '
+}
+
 # Run by trevane_xprobe (--meanwhile) while the installed trevane2.exe runs:
 # the installer and the Apps entry's quiet uninstaller, both silent, must
 # refuse with a status that is not 0 and change nothing. Says what went wrong
@@ -557,8 +563,8 @@ windows_while_running() {
         after=$(windows_install_state)
         if [ "$status" = 0 ] || [ "$status" = none ] || [ "$after" != "$before" ]; then
             printf 'the silent %s, run while the program ran, ended with status %s; what changed: %s\n' \
-                $what "$status" "$(diff <(printf '%s\n' "$before") <(printf '%s\n' "$after") |
-                    grep '^[<>]' | head -n 3 | tr '\n' ' ')" >"$windows_out/while-running.failure"
+                $what "$status" "$(windows_state_change "$before" "$after")" \
+                >"$windows_out/while-running.failure"
             return 1
         fi
     done
@@ -581,9 +587,8 @@ windows_check_reinstall() {
     }
     after=$(windows_install_state)
     [ "$after" = "$before" ] || {
-        windows_failure="the installer over the same version changed what was installed: $(
-            diff <(printf '%s\n' "$before") <(printf '%s\n' "$after") | grep '^[<>]' | head -n 6 |
-                tr '\n' ' ')"
+        windows_failure="the installer over the same version changed what was installed:\
+ $(windows_state_change "$before" "$after")"
         return 1
     }
 }
